@@ -1,0 +1,58 @@
+// The persistent preference store: integer and string entries by key, on an SQLite file.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// Integer and string entries by case-sensitive key. Reads come from an in-memory copy; every
+/// write is its own SQLite transaction and is durable (WAL, synchronous=FULL) when the call returns.
+/// A file that is corrupt or not a database is renamed aside and the store starts empty; a file
+/// that cannot be written keeps the game running on the in-memory values. Problems are reported
+/// once each as "[error]" log lines; no call throws.
+class PrefStore {
+ public:
+  /// Opens (or creates) the store at `path`. An empty path keeps entries in memory only.
+  explicit PrefStore(std::string path);
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  /// Integer entry, or `fallback` when absent or not an integer.
+  int getInt(std::string_view key, int fallback = 0) const;
+  /// String entry, or `fallback` when absent or not a string.
+  std::string getString(std::string_view key, std::string_view fallback = {}) const;
+  bool hasKey(std::string_view key) const;
+  void setInt(std::string_view key, int value);
+  void setString(std::string_view key, std::string_view value);
+
+  /// The file in use ("" when memory-only).
+  const std::string& path() const { return path_; }
+  /// False once a write could not be stored; the in-memory values still serve reads.
+  bool writable() const { return db_ != nullptr && !writeFailed_; }
+  /// Where a corrupt file was moved, or "" when nothing was moved aside.
+  const std::string& movedAsidePath() const { return movedAside_; }
+
+ private:
+  using Value = std::variant<int, std::string>;
+  void openFile();
+  bool loadAll();
+  void closeDb();
+  void store(std::string_view key, const Value& value);
+
+  std::string path_;
+  std::string movedAside_;
+  std::map<std::string, Value, std::less<>> entries_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  bool writeFailed_ = false;
+};
+
+}  // namespace engine
