@@ -7,9 +7,11 @@ namespace engine {
 namespace {
 
 void printToStdout(std::string_view channel, std::string_view text) {
-  std::fwrite("[", 1, 1, stdout);
-  std::fwrite(channel.data(), 1, channel.size(), stdout);
-  std::fwrite("] ", 1, 2, stdout);
+  if (!channel.empty()) {
+    std::fwrite("[", 1, 1, stdout);
+    std::fwrite(channel.data(), 1, channel.size(), stdout);
+    std::fwrite("] ", 1, 2, stdout);
+  }
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fwrite("\n", 1, 1, stdout);
   std::fflush(stdout);

@@ -10,6 +10,7 @@ namespace engine {
 /// Receives every output line as (channel, text); the default prints "[channel] text" to stdout.
 using LineSink = std::function<void(std::string_view channel, std::string_view text)>;
 
+/// An empty channel prints the text alone (the script runner's answers).
 /// One place for diagnostics ("info", "warning", "error") and the tagged event lines of the other
 /// subsystems ("host", "ads", "audio", "scene", "app", "script"). Main thread only.
 class Log {

@@ -1,0 +1,525 @@
+// Script commands: selectors, input, frames, fields, preferences and scene control.
+#include "app/script_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/log.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+namespace app {
+using engine::Component;
+using engine::Engine;
+using engine::GameObject;
+using engine::Log;
+using engine::Ref;
+
+namespace {
+
+void say(const std::string& text) { Log::line("", text); }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+/// Splits off the first word; `rest` keeps everything after the single separating space.
+std::string_view word(std::string_view& rest) {
+  rest = trim(rest);
+  size_t sp = rest.find_first_of(" \t");
+  std::string_view w = rest.substr(0, sp);
+  rest = sp == std::string_view::npos ? std::string_view() : rest.substr(sp + 1);
+  return w;
+}
+
+template <class T>
+bool number(std::string_view s, T& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool hasEnabledCollider(const GameObject& o) {
+  for (const auto& c : o.components())
+    if (auto* col = dynamic_cast<engine::Collider*>(c.get()); col && col->enabled()) return true;
+  return false;
+}
+
+/// Splits "Base#N" into base and index (0 when absent); false for a bad index.
+bool splitIndex(std::string_view s, std::string_view& base, int& index) {
+  size_t hash = s.rfind('#');
+  base = s.substr(0, hash);
+  index = 0;
+  if (hash == std::string_view::npos) return true;
+  return number(s.substr(hash + 1), index) && index >= 0;
+}
+
+}  // namespace
+
+std::string unescape(std::string_view t) {
+  std::string out;
+  out.reserve(t.size());
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] != '\\' || i + 1 >= t.size()) {
+      out += t[i];
+      continue;
+    }
+    char n = t[i + 1];
+    if (n == '\\') out += '\\', ++i;
+    else if (n == 'n') out += '\n', ++i;
+    else if (n == 'r') out += '\r', ++i;
+    else if (n == 't') out += '\t', ++i;
+    else if (n == 'x' && i + 3 < t.size() + 0 && hexDigit(t[i + 2]) >= 0 && hexDigit(t[i + 3]) >= 0) {
+      out += static_cast<char>(hexDigit(t[i + 2]) * 16 + hexDigit(t[i + 3]));
+      i += 3;
+    } else {
+      out += t[i];
+    }
+  }
+  return out;
+}
+
+ScriptRunner::ScriptRunner(Engine& engine, engine::Backend& backend, HostReport hostReport)
+    : engine_(engine), backend_(backend), hostReport_(std::move(hostReport)) {}
+
+bool ScriptRunner::fail(int lineNo, const std::string& reason) {
+  Log::line("script", "line " + std::to_string(lineNo) + ": " + reason);
+  return false;
+}
+
+void ScriptRunner::note(int lineNo, const std::string& text) {
+  Log::line("script", "line " + std::to_string(lineNo) + ": " + text);
+}
+
+void ScriptRunner::runFrame() {
+  if (!backend_.pollEvents(engine_)) engine_.requestQuit();
+  engine_.frame(backend_.frameSeconds());
+  backend_.present();
+}
+
+int ScriptRunner::run(std::istream& in) {
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    bool stop = false;
+    if (!execute(line, lineNo, stop)) return 2;
+    if (stop || engine_.quitRequested()) break;
+  }
+  return 0;
+}
+
+Selection ScriptRunner::select(std::string_view sel, std::string& error) const {
+  Selection s;
+  std::string_view base = sel;
+  std::string_view follow;
+  auto resolveBase = [&](std::string_view b) -> Selection {
+    Selection out;
+    if (b.empty()) return out;
+    char kind = b.front();
+    if (kind == '@' || kind == '*' || kind == '!') {
+      std::string_view name;
+      int index = 0;
+      if (!splitIndex(b.substr(1), name, index)) return out;
+      int seen = 0;
+      engine_.forEachObject([&](GameObject& o) {
+        if (kind != '*' && !o.activeInHierarchy()) return true;
+        Component* c = nullptr;
+        if (kind == '!') {
+          auto* btn = o.GetComponent<engine::Button>();
+          if (btn && btn->boundTo(name)) c = btn;
+        } else {
+          c = o.componentByClass(name);
+        }
+        if (!c) return true;
+        if (seen++ == index) {
+          out = {&o, c};
+          return false;
+        }
+        return true;
+      });
+      return out;
+    }
+    if (b.find('/') != std::string_view::npos) {
+      for (engine::Scene* scene : engine_.scenes())
+        if (GameObject* o = scene->findPath(b)) return {o, nullptr};
+      return out;
+    }
+    engine_.forEachObject([&](GameObject& o) {
+      if (o.name != b) return true;
+      out.object = &o;
+      return false;
+    });
+    return out;
+  };
+  s = resolveBase(base);
+  if (!s.object) {
+    // Not a whole name: try "base.field.field".
+    size_t dot = sel.find('.');
+    if (dot == std::string_view::npos) {
+      error = "no object matches " + std::string(sel);
+      return {};
+    }
+    base = sel.substr(0, dot);
+    follow = sel.substr(dot + 1);
+    s = resolveBase(base);
+    if (!s.object) {
+      error = "no object matches " + std::string(base);
+      return {};
+    }
+  }
+  while (!follow.empty()) {
+    size_t dot = follow.find('.');
+    std::string_view field = follow.substr(0, dot);
+    follow = dot == std::string_view::npos ? std::string_view() : follow.substr(dot + 1);
+    engine::FieldValue v;
+    if (s.component) v = engine::readField(*s.component, field);
+    for (size_t i = 0; !v.found && i < s.object->components().size(); ++i)
+      v = engine::readField(*s.object->components()[i], field);
+    if (!v.found || !v.isReference) {
+      error = "no reference field " + std::string(field) + " on " + s.object->name;
+      return {};
+    }
+    if (!v.reference) {
+      error = std::string(field) + " of " + s.object->name + " is null";
+      return {};
+    }
+    if (auto* o = dynamic_cast<GameObject*>(v.reference)) {
+      s = {o, nullptr};
+    } else if (auto* c = dynamic_cast<Component*>(v.reference)) {
+      s = {&c->gameObject(), c};
+    }
+  }
+  return s;
+}
+
+bool ScriptRunner::getCommand(std::string_view selText, std::string_view field, int lineNo) {
+  std::string err;
+  Selection s = select(selText, err);
+  if (!s.object) return fail(lineNo, err);
+  GameObject& o = *s.object;
+  std::string out = std::string(selText) + "." + std::string(field) + " = ";
+  if (field == "name") return say(out + o.name), true;
+  if (field == "tag") return say(out + o.tag), true;
+  if (field == "activeSelf") return say(out + engine::formatValue(o.activeSelf())), true;
+  if (field == "activeInHierarchy")
+    return say(out + engine::formatValue(o.activeInHierarchy())), true;
+  if (field == "Transform.position")
+    return say(out + engine::formatValue(o.transform().position())), true;
+  if (field == "Transform.localPosition")
+    return say(out + engine::formatValue(o.transform().localPosition)), true;
+  if (field == "Transform.localScale")
+    return say(out + engine::formatValue(o.transform().localScale)), true;
+  std::string_view cls, name = field;
+  if (size_t dot = field.find('.'); dot != std::string_view::npos) {
+    cls = field.substr(0, dot);
+    name = field.substr(dot + 1);
+  }
+  auto tryComponent = [&](Component& c) {
+    if (!cls.empty() && c.className() != cls) return engine::FieldValue{};
+    return engine::readField(c, name);
+  };
+  engine::FieldValue v;
+  if (s.component) v = tryComponent(*s.component);
+  for (size_t i = 0; !v.found && i < o.components().size(); ++i) v = tryComponent(*o.components()[i]);
+  if (!v.found) return fail(lineNo, "no field " + std::string(field) + " on " + o.name);
+  say(out + v.text);
+  return true;
+}
+
+bool ScriptRunner::setCommand(std::string_view selText, std::string_view field,
+                              std::string_view value, int lineNo) {
+  std::string err;
+  Selection s = select(selText, err);
+  if (!s.object) return fail(lineNo, err);
+  GameObject& o = *s.object;
+  if (field == "activeSelf") {
+    if (value != "True" && value != "False" && value != "true" && value != "false")
+      return fail(lineNo, "not a bool: " + std::string(value));
+    o.SetActive(value == "True" || value == "true");
+    return true;
+  }
+  if (field == "name") return o.name = std::string(value), true;
+  if (field == "tag") return o.tag = std::string(value), true;
+  std::string_view cls, name = field;
+  if (size_t dot = field.find('.'); dot != std::string_view::npos) {
+    cls = field.substr(0, dot);
+    name = field.substr(dot + 1);
+  }
+  if (cls == "Transform") {
+    // Reuse the vector parser through a throwaway inspector write.
+    struct Holder final : engine::Component {
+      engine::Vector3 v;
+      void describe(engine::Inspector& in) override { in.field("v", v); }
+      std::string_view className() const override { return "Holder"; }
+    };
+    Holder h;
+    std::string e = engine::writeField(h, "v", value, nullptr);
+    if (!e.empty()) return fail(lineNo, e);
+    if (name == "position") o.transform().setPosition(h.v);
+    else if (name == "localPosition") o.transform().localPosition = h.v;
+    else if (name == "localScale") o.transform().localScale = h.v;
+    else return fail(lineNo, "no field " + std::string(field));
+    return true;
+  }
+  auto resolve = [this](std::string_view t) -> engine::Object* {
+    std::string ignored;
+    Selection r = select(t, ignored);
+    if (r.component) return r.component;
+    return r.object;
+  };
+  std::vector<Component*> order;
+  if (s.component) order.push_back(s.component);
+  for (const auto& c : o.components()) order.push_back(c.get());
+  for (Component* c : order) {
+    if (!cls.empty() && c->className() != cls) continue;
+    std::string e = engine::writeField(*c, name, value, resolve);
+    if (e.empty()) return true;
+    if (!e.starts_with("no field ")) return fail(lineNo, e);
+  }
+  return fail(lineNo, "no field " + std::string(field) + " on " + o.name);
+}
+
+void ScriptRunner::list(GameObject& o, int depth) const {
+  std::string line(static_cast<size_t>(depth) * 2, ' ');
+  line += o.name + (o.activeSelf() ? " [on]" : " [off]");
+  for (const auto& c : o.components()) {
+    line += " ";
+    line += c->className();
+    if (!c->enabled()) line += "(disabled)";
+  }
+  say(line);
+  for (size_t i = 0; i < o.children().size(); ++i) list(*o.children()[i], depth + 1);
+}
+
+bool ScriptRunner::execute(std::string_view raw, int lineNo, bool& stop) {
+  std::string_view rest = raw;
+  if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+  std::string_view t = trim(rest);
+  if (t.empty() || t.front() == '#') return true;
+  std::string_view cmd = word(rest);
+  std::string err;
+
+  if (cmd == "press" || cmd == "down" || cmd == "up") {
+    std::string_view selText = word(rest);
+    Selection s = select(selText, err);
+    if (!s.object) return fail(lineNo, err);
+    for (int phase = 0; phase < (cmd == "press" ? 2 : 1); ++phase) {
+      bool press = cmd == "down" || (cmd == "press" && phase == 0);
+      if (!s.object->activeInHierarchy()) {
+        note(lineNo, std::string(press ? "down " : "up ") + std::string(selText) +
+                         " ignored: the object is inactive");
+        return true;
+      }
+      if (!hasEnabledCollider(*s.object)) {
+        note(lineNo, std::string(press ? "down " : "up ") + std::string(selText) +
+                         " ignored: its collider is off");
+        return true;
+      }
+      if (press)
+        engine_.queuePress(*s.object);
+      else
+        engine_.queueRelease(*s.object);
+      Ref<GameObject> keep(s.object);
+      runFrame();
+      if (!keep) return true;
+    }
+    return true;
+  }
+  if (cmd == "click") {
+    std::string_view selText = word(rest);
+    Selection s = select(selText, err);
+    if (!s.object) return fail(lineNo, err);
+    auto* btn = dynamic_cast<engine::Button*>(s.component);
+    if (!btn) btn = s.object->GetComponent<engine::Button>();
+    if (!btn) return fail(lineNo, std::string(selText) + " has no button");
+    if (!btn->clickable()) {
+      note(lineNo, "click " + std::string(selText) + " ignored: the button is not active");
+      return true;
+    }
+    btn->click();
+    runFrame();
+    return true;
+  }
+  if (cmd == "tap") {
+    float x = 0, y = 0;
+    if (!number(word(rest), x) || !number(word(rest), y)) return fail(lineNo, "tap needs X Y");
+    engine_.input.pointerX = x;
+    engine_.input.pointerY = y;
+    if (engine::Button* b = engine::pickButton(x, y)) {
+      b->click();
+      runFrame();
+      return true;
+    }
+    engine::Camera* cam = engine::Camera::main();
+    engine::Collider* hit = nullptr;
+    if (cam) {
+      engine::Vector3 w = cam->screenToWorld(x, y);
+      hit = engine_.physics().pick(w.x, w.y);
+    }
+    if (!hit) {
+      runFrame();
+      runFrame();
+      return true;
+    }
+    Ref<GameObject> target(&hit->gameObject());
+    engine_.queuePress(*target);
+    runFrame();
+    if (target) engine_.queueRelease(*target);
+    runFrame();
+    return true;
+  }
+  if (cmd == "key") {
+    std::string_view k = word(rest), state = word(rest);
+    int idx = k == "left" ? 0 : k == "right" ? 1 : k == "escape" ? 2 : -1;
+    if (idx < 0 || (state != "down" && state != "up"))
+      return fail(lineNo, "key needs left|right|escape down|up");
+    engine_.input.keys[idx] = state == "down";
+    return true;
+  }
+  if (cmd == "touch") {
+    float dx = 0, dy = 0;
+    if (!number(word(rest), dx) || !number(word(rest), dy)) return fail(lineNo, "touch needs DX DY");
+    engine_.input.touchCount = 1;
+    engine_.input.touchDeltaX = dx;
+    engine_.input.touchDeltaY = dy;
+    return true;
+  }
+  if (cmd == "frames") {
+    long n = 0;
+    if (!number(word(rest), n) || n < 0) return fail(lineNo, "frames needs a count");
+    for (long i = 0; i < n && !engine_.quitRequested(); ++i) runFrame();
+    return true;
+  }
+  if (cmd == "wait") {
+    double s = 0;
+    std::string_view v = word(rest);
+    if (!number(v, s) || s < 0 || !std::isfinite(s)) return fail(lineNo, "wait needs seconds");
+    double elapsed = 0;
+    while (elapsed + 1e-9 < s && !engine_.quitRequested()) {
+      double dt = backend_.frameSeconds();
+      runFrame();
+      elapsed += dt;
+    }
+    return true;
+  }
+  if (cmd == "call") {
+    std::string_view selText = word(rest), op = word(rest);
+    Selection s = select(selText, err);
+    if (!s.object) return fail(lineNo, err);
+    engine::MethodCall call;
+    if (s.component) call = engine::findMethod(*s.component, op);
+    for (size_t i = 0; !call && i < s.object->components().size(); ++i)
+      call = engine::findMethod(*s.object->components()[i], op);
+    if (!call) return fail(lineNo, "no operation " + std::string(op) + " on " + s.object->name);
+    call.call("");
+    runFrame();
+    return true;
+  }
+  if (cmd == "host") {
+    std::string_view method = word(rest);
+    if (method != "RewardSuccess" && method != "buySuccess" && method != "budan")
+      return fail(lineNo, "unknown host report " + std::string(method));
+    if (hostReport_) hostReport_(std::string(method), unescape(rest));
+    return true;
+  }
+  if (cmd == "get") {
+    std::string_view selText = word(rest), field = word(rest);
+    if (field.empty()) return fail(lineNo, "get needs SEL FIELD");
+    return getCommand(selText, field, lineNo);
+  }
+  if (cmd == "set") {
+    std::string_view selText = word(rest), field = word(rest);
+    if (field.empty()) return fail(lineNo, "set needs SEL FIELD VALUE");
+    return setCommand(selText, field, unescape(trim(rest)), lineNo);
+  }
+  if (cmd == "pref") {
+    std::string_view keyText = trim(rest);
+    std::string key = unescape(keyText);
+    engine::PrefStore& p = engine_.prefs();
+    if (!p.hasKey(key)) return say("pref " + std::string(keyText) + " absent"), true;
+    // An integer entry reads the same whatever the fallback; a string entry reads the fallback.
+    bool isInt = p.getInt(key, 0) == p.getInt(key, 1);
+    std::string value = isInt ? std::to_string(p.getInt(key)) : p.getString(key);
+    say("pref " + std::string(keyText) + " = " + value);
+    return true;
+  }
+  if (cmd == "setpref") {
+    std::string key = unescape(word(rest));
+    std::string_view type = word(rest);
+    std::string value = unescape(type == "string" ? rest : trim(rest));
+    if (type == "int") {
+      int v = 0;
+      if (!number(std::string_view(value), v)) return fail(lineNo, "not an integer: " + value);
+      engine_.prefs().setInt(key, v);
+    } else if (type == "string") {
+      engine_.prefs().setString(key, value);
+    } else {
+      return fail(lineNo, "setpref needs KEY int|string VALUE");
+    }
+    return true;
+  }
+  if (cmd == "echo") return say(unescape(rest)), true;
+  if (cmd == "active" || cmd == "text") {
+    std::string_view selText = word(rest);
+    Selection s = select(selText, err);
+    if (!s.object) return fail(lineNo, err);
+    if (cmd == "active") {
+      say("active " + std::string(selText) + " = " + engine::formatValue(s.object->activeSelf()));
+      return true;
+    }
+    auto* label = s.object->GetComponent<engine::Text>();
+    if (!label) return fail(lineNo, std::string(selText) + " has no text label");
+    say("text " + std::string(selText) + " = " + label->text);
+    return true;
+  }
+  if (cmd == "scene") {
+    engine::Scene* s = engine_.activeScene();
+    say("scene = " + (s ? s->name() : std::string()));
+    return true;
+  }
+  if (cmd == "timescale") return say("timescale = " + engine::formatValue(engine_.timeScale)), true;
+  if (cmd == "load") {
+    std::string_view name = trim(rest);
+    if (!engine_.hasScene(name)) return fail(lineNo, "no scene " + std::string(name));
+    engine_.loadScene(name);
+    return true;
+  }
+  if (cmd == "ls") {
+    std::string_view selText = word(rest);
+    if (selText.empty()) {
+      for (engine::Scene* s : engine_.scenes())
+        for (size_t i = 0; i < s->roots().size(); ++i) list(*s->roots()[i], 0);
+      return true;
+    }
+    Selection s = select(selText, err);
+    if (!s.object) return fail(lineNo, err);
+    list(*s.object, 0);
+    return true;
+  }
+  if (cmd == "screenshot") {
+    std::string file(trim(rest));
+    if (file.empty()) return fail(lineNo, "screenshot needs FILE");
+    if (!backend_.screenshot(file, err)) note(lineNo, "screenshot ignored: " + err);
+    return true;
+  }
+  if (cmd == "quit") {
+    stop = true;
+    return true;
+  }
+  return fail(lineNo, "unknown command " + std::string(cmd));
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+// Component base: enable state, sequences and delayed calls route to the engine.
+#include "engine/core/component.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+Component::~Component() {
+  if (Engine* e = Engine::currentOrNull()) e->unregisterComponent(*this);
+}
+
+Transform& Component::transform() const { return owner_->transform(); }
+const std::string& Component::name() const { return owner_->name; }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!awoken_ || !owner_ || !owner_->activeInHierarchy()) return;
+  if (on)
+    OnEnable();
+  else
+    OnDisable();
+}
+
+void Component::StartCoroutine(Routine routine) {
+  Engine::current().startRoutine(*this, std::move(routine));
+}
+void Component::StopAllCoroutines() { Engine::current().stopRoutines(*this); }
+void Component::Invoke(std::string_view method, float seconds) {
+  Engine::current().invoke(*this, method, seconds);
+}
+void Component::CancelInvoke() { Engine::current().cancelInvokes(*this); }
+
+}  // namespace engine

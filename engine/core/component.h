@@ -1,0 +1,72 @@
+// The component base: the engine calls these hooks; the inspector describes public members.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/inspector.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Routine;
+class Collider;
+
+/// Base of every component. Hooks follow the familiar component-engine order: `Awake` and
+/// `OnEnable` when the object first becomes active (parent first), `Start` once before the first
+/// `Update`, `FixedUpdate` every 0.02 s of scaled game time, press/release on the object's
+/// collider, trigger-stay and contact-begin from the physics step.
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnMouseDown() {}
+  virtual void OnMouseUp() {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(Collider& /*other*/) {}
+  virtual void OnDestroy() {}
+
+  /// Lists public fields and operations; the default lists nothing.
+  virtual void describe(Inspector& /*in*/) {}
+  /// The class name as scenes, selectors and logs know it.
+  virtual std::string_view className() const = 0;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  /// Enabling or disabling calls OnEnable/OnDisable when the object is active.
+  void setEnabled(bool on);
+  /// Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  /// Runs `routine` until its first wait; it is resumed once per frame after Update and ends
+  /// when this component's object is deactivated or destroyed.
+  void StartCoroutine(Routine routine);
+  /// Ends every sequence this component started.
+  void StopAllCoroutines();
+  /// Calls operation `method` (by name, from the inspector) after `seconds` of game time.
+  void Invoke(std::string_view method, float seconds);
+  /// Drops every pending delayed call of this component.
+  void CancelInvoke();
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroying_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+// Game objects, transforms and their place in the hierarchy.
+#include "engine/core/game_object.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+// ---- Transform ----
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_.parent();
+  return p ? &p->transform() : nullptr;
+}
+
+float Transform::rotationZ() const {
+  const Transform* p = parent();
+  return localRotationZ + (p ? p->rotationZ() : 0.0f);
+}
+
+Vector3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? Vector3::scale(p->lossyScale(), localScale) : localScale;
+}
+
+Vector3 Transform::position() const {
+  const Transform* p = parent();
+  if (!p) return localPosition;
+  return p->position() + rotateZ(Vector3::scale(p->lossyScale(), localPosition), p->rotationZ());
+}
+
+void Transform::setPosition(Vector3 world) {
+  const Transform* p = parent();
+  if (!p) {
+    localPosition = world;
+    return;
+  }
+  Vector3 d = rotateZ(world - p->position(), -p->rotationZ());
+  Vector3 s = p->lossyScale();
+  localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+}
+
+void Transform::Translate(Vector3 delta) {
+  setPosition(position() + rotateZ(delta, rotationZ()));
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_.children().size()); }
+
+Transform& Transform::GetChild(int index) const {
+  return owner_.children().at(static_cast<size_t>(index))->transform();
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+  for (const auto& c : owner_.children())
+    if (c->name == childName) return &c->transform();
+  return nullptr;
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {}
+
+GameObject::~GameObject() {
+  // Children first, then components in reverse order of addition.
+  children_.clear();
+  while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::SetActive(bool on) {
+  if (activeSelf_ == on) return;
+  activeSelf_ = on;
+  if (Engine* e = Engine::currentOrNull()) e->refreshActive(*this);
+}
+
+GameObject& GameObject::addChild(std::string childName) {
+  auto child = std::make_unique<GameObject>(std::move(childName));
+  GameObject& ref = *child;
+  child->parent_ = this;
+  child->scene_ = scene_;
+  children_.push_back(std::move(child));
+  if (Engine* e = Engine::currentOrNull()) e->refreshActive(ref);
+  return ref;
+}
+
+void GameObject::setSceneRecursive(Scene* s) {
+  scene_ = s;
+  for (auto& c : children_) c->setSceneRecursive(s);
+}
+
+void GameObject::setParent(GameObject* newParent) {
+  if (newParent == parent_) return;
+  std::unique_ptr<GameObject> self;
+  if (parent_) {
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
+    self = std::move(*it);
+    sib.erase(it);
+  } else if (scene_) {
+    self = scene_->detachRoot(*this);
+  }
+  if (!self) return;
+  parent_ = newParent;
+  if (newParent) {
+    setSceneRecursive(newParent->scene_);
+    newParent->children_.push_back(std::move(self));
+  } else if (scene_) {
+    scene_->adoptRoot(std::move(self));
+  }
+  if (Engine* e = Engine::currentOrNull()) e->refreshActive(*this);
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  Engine& e = Engine::current();
+  e.registerComponent(ref);
+  if (activeInHierarchy_) {
+    ref.awoken_ = true;
+    ref.Awake();
+    if (ref.enabled_ && activeInHierarchy_) ref.OnEnable();
+  }
+}
+
+Component* GameObject::componentByClass(std::string_view cls) const {
+  for (const auto& c : components_)
+    if (c->className() == cls && !c->destroying_) return c.get();
+  return nullptr;
+}
+
+GameObject* GameObject::Find(std::string_view n) {
+  GameObject* found = nullptr;
+  Engine::current().forEachObject([&](GameObject& o) {
+    if (o.activeInHierarchy() && o.name == n) {
+      found = &o;
+      return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+void GameObject::DontDestroyOnLoad(GameObject& obj) {
+  GameObject* root = &obj;
+  while (root->parent_) root = root->parent_;
+  Engine& e = Engine::current();
+  Scene& keep = e.persistentScene();
+  if (root->scene_ == &keep || !root->scene_) return;
+  std::unique_ptr<GameObject> moved = root->scene_->detachRoot(*root);
+  if (!moved) return;
+  moved->setSceneRecursive(&keep);
+  keep.adoptRoot(std::move(moved));
+}
+
+void GameObject::Destroy(GameObject& obj) { Engine::current().queueDestroy(obj); }
+void GameObject::Destroy(Component& c) { Engine::current().queueDestroy(c); }
+
+}  // namespace engine

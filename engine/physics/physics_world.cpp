@@ -1,0 +1,116 @@
+// Colliders, the sweep-and-prune overlap step and picking.
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+namespace {
+uint32_t g_nextColliderId = 1;
+
+uint64_t pairKey(const Collider& a, const Collider& b) {
+  uint64_t x = a.colliderId(), y = b.colliderId();
+  if (x > y) std::swap(x, y);
+  return (x << 32) | y;
+}
+
+bool takesPart(const Collider& c) { return c.isActiveAndEnabled(); }
+}  // namespace
+
+Collider::Collider() : id_(g_nextColliderId++) {
+  if (Engine* e = Engine::currentOrNull()) e->physics().add(*this);
+}
+
+Collider::~Collider() {
+  if (Engine* e = Engine::currentOrNull()) e->physics().remove(*this);
+}
+
+Aabb BoxCollider::worldBounds() const {
+  const Transform& t = transform();
+  Vector3 s = t.lossyScale();
+  Vector3 c = t.position() + rotateZ(Vector3::scale(center, s), t.rotationZ());
+  Vector3 half = Vector3::scale(size, s) * 0.5f;
+  half = {std::abs(half.x), std::abs(half.y), std::abs(half.z)};
+  return {c - half, c + half};
+}
+
+void BoxCollider::describe(Inspector& in) {
+  in.field("center", center);
+  in.field("size", size);
+  in.field("isTrigger", isTrigger);
+}
+
+void PhysicsWorld::add(Collider& c) { colliders_.push_back(&c); }
+
+void PhysicsWorld::remove(Collider& c) { std::erase(colliders_, &c); }
+
+void PhysicsWorld::step() {
+  scratch_.clear();
+  for (Collider* c : colliders_)
+    if (takesPart(*c)) scratch_.emplace_back(c->worldBounds(), c);
+  // Sweep and prune along x: sort by the left edge, compare while intervals overlap.
+  std::sort(scratch_.begin(), scratch_.end(),
+            [](const auto& a, const auto& b) { return a.first.min.x < b.first.min.x; });
+  stays_.clear();
+  begins_.clear();
+  std::unordered_set<uint64_t> touchingNow;
+  for (size_t i = 0; i < scratch_.size(); ++i) {
+    const Aabb& a = scratch_[i].first;
+    for (size_t j = i + 1; j < scratch_.size() && scratch_[j].first.min.x <= a.max.x; ++j) {
+      if (!a.overlaps(scratch_[j].first)) continue;
+      Collider* ca = scratch_[i].second;
+      Collider* cb = scratch_[j].second;
+      if (&ca->gameObject() == &cb->gameObject()) continue;
+      if (ca->isTrigger || cb->isTrigger) {
+        stays_.push_back({ca, cb});
+      } else {
+        uint64_t key = pairKey(*ca, *cb);
+        touchingNow.insert(key);
+        if (!touching_.contains(key)) begins_.push_back({ca, cb});
+      }
+    }
+  }
+  touching_ = std::move(touchingNow);
+  // Dispatch after the step; a handler may disable or destroy colliders, so re-check each side.
+  auto send = [](std::vector<Pair>& pairs, bool stay) {
+    for (const Pair& p : pairs) {
+      Ref<Collider> a(p.a), b(p.b);
+      for (int side = 0; side < 2; ++side) {
+        Collider* self = side == 0 ? a.get() : b.get();
+        Collider* other = side == 0 ? b.get() : a.get();
+        if (!self || !other) break;
+        GameObject& o = self->gameObject();
+        for (size_t i = 0; i < o.components().size(); ++i) {
+          Component& c = *o.components()[i];
+          if (!c.isActiveAndEnabled()) continue;
+          if (stay)
+            c.OnTriggerStay(*other);
+          else
+            c.OnCollisionEnter(*other);
+          if (!a || !b) break;
+        }
+      }
+    }
+  };
+  send(stays_, true);
+  send(begins_, false);
+}
+
+Collider* PhysicsWorld::pick(float x, float y) const {
+  Collider* best = nullptr;
+  float bestDepth = 0;
+  for (Collider* c : colliders_) {
+    if (!takesPart(*c)) continue;
+    Aabb b = c->worldBounds();
+    if (!b.containsXY(x, y)) continue;
+    if (!best || b.min.z < bestDepth) {
+      best = c;
+      bestDepth = b.min.z;
+    }
+  }
+  return best;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// Resource lookup below one folder; paths with ".." or absolute paths are refused.
+#include "engine/platform/resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+std::string& rootFolder() {
+  static std::string r = "assets";
+  return r;
+}
+
+bool safeRelative(std::string_view p) {
+  if (p.empty() || p.front() == '/') return false;
+  std::filesystem::path path{std::string(p)};
+  for (const auto& part : path)
+    if (part == "..") return false;
+  return true;
+}
+
+// PNG width and height from the IHDR chunk; 0 when the file is not a PNG.
+void pngSize(const std::string& file, int& w, int& h) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char b[24] = {};
+  if (!in.read(reinterpret_cast<char*>(b), 24)) return;
+  if (b[0] != 0x89 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return;
+  w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
+  h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
+}
+}  // namespace
+
+void Resources::setRoot(std::string folder) { rootFolder() = std::move(folder); }
+const std::string& Resources::root() { return rootFolder(); }
+
+std::string Resources::locate(std::string_view path,
+                              std::initializer_list<std::string_view> exts) {
+  if (!safeRelative(path)) return {};
+  for (std::string_view ext : exts) {
+    std::filesystem::path p = std::filesystem::path(rootFolder()) / (std::string(path) + std::string(ext));
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) return p.string();
+  }
+  return {};
+}
+
+std::optional<std::string> Resources::loadText(std::string_view path) {
+  std::string file = locate(path, {"", ".txt"});
+  if (file.empty()) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+Sprite Resources::loadSprite(std::string_view path) {
+  std::string file = locate(path, {".png", ".bmp", ""});
+  if (file.empty()) return {};
+  Sprite s{std::string(path), 0, 0};
+  pngSize(file, s.width, s.height);
+  return s;
+}
+
+}  // namespace engine

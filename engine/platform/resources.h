@@ -1,0 +1,31 @@
+// Packaged resources by path ("My/lang", "My/Textrues/8"), read from the assets folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// A picture resource. The headless backend only needs its identity and size.
+struct Sprite {
+  std::string path;  ///< resource path it was loaded from ("" for none)
+  int width = 0, height = 0;
+  explicit operator bool() const { return !path.empty(); }
+  friend bool operator==(const Sprite&, const Sprite&) = default;
+};
+
+/// Resolves resource paths against one folder. Paths may omit the file extension.
+class Resources {
+ public:
+  static void setRoot(std::string folder);
+  static const std::string& root();
+  /// The text of a resource ("My/lang" finds My/lang, My/lang.txt), or nothing.
+  static std::optional<std::string> loadText(std::string_view path);
+  /// A sprite ("My/Textrues/8" finds .png or .bmp), or an empty sprite when there is none.
+  static Sprite loadSprite(std::string_view path);
+  /// The file a resource path resolves to, or "" (tries the extensions given, in order).
+  static std::string locate(std::string_view path, std::initializer_list<std::string_view> exts);
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// Screen-space UI: canvases, rectangles, text labels, images and buttons with bound handlers.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/platform/resources.h"
+
+namespace engine {
+
+/// Root of a screen-space UI tree; UI positions below it are pixels from the screen centre.
+class Canvas final : public Component {
+ public:
+  int sortingOrder = 0;
+  void describe(Inspector& in) override { in.field("sortingOrder", sortingOrder); }
+  std::string_view className() const override { return "Canvas"; }
+};
+
+/// Size of a UI element in pixels; its centre is the object's world position (x right, y up,
+/// from the screen centre), scaled by the transform.
+class RectTransform final : public Component {
+ public:
+  float width = 100, height = 40;
+  /// Screen rectangle (top-left x, y, width, height) in pixels.
+  void screenRect(float& x, float& y, float& w, float& h) const;
+  bool contains(float px, float py) const;
+  void describe(Inspector& in) override {
+    in.field("width", width);
+    in.field("height", height);
+  }
+  std::string_view className() const override { return "RectTransform"; }
+};
+
+/// A text label (UTF-8).
+class Text final : public Component {
+ public:
+  std::string text;
+  int fontSize = 28;
+  Color color{0, 0, 0, 1};
+  void describe(Inspector& in) override {
+    in.field("text", text);
+    in.field("fontSize", fontSize);
+    in.field("color", color);
+  }
+  std::string_view className() const override { return "Text"; }
+};
+
+/// A picture with an optional override and a fill fraction.
+class Image final : public Component {
+ public:
+  Sprite sprite;
+  Sprite overrideSprite;
+  float fillAmount = 1;
+  Color color{1, 1, 1, 1};
+  /// What is shown: the override when set, else the sprite.
+  const Sprite& shown() const { return overrideSprite ? overrideSprite : sprite; }
+  void describe(Inspector& in) override;
+  std::string_view className() const override { return "Image"; }
+};
+
+/// A clickable button. Handlers are (component, operation name) pairs bound in the scene.
+class Button final : public Component {
+ public:
+  struct Binding {
+    Ref<Component> target;
+    std::string method;
+  };
+  bool interactable = true;
+  std::vector<Binding> onClick;
+
+  /// Adds a handler: `method` of `target`, looked up by name when clicked.
+  void bind(Component& target, std::string method) { onClick.push_back({&target, std::move(method)}); }
+  /// True when the button takes clicks (interactable, enabled, object active).
+  bool clickable() const { return interactable && isActiveAndEnabled(); }
+  /// Runs the handlers in order; a handler whose target is gone logs an error.
+  void click();
+  bool boundTo(std::string_view method) const;
+  void describe(Inspector& in) override { in.field("interactable", interactable); }
+  std::string_view className() const override { return "Button"; }
+};
+
+/// The topmost clickable button under screen pixel (px, py), or nullptr.
+Button* pickButton(float px, float py);
+
+}  // namespace engine

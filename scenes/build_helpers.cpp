@@ -1,0 +1,65 @@
+// Scene-building helpers.
+#include "scenes/build_helpers.h"
+
+namespace scenes {
+using namespace engine;
+
+namespace {
+GameObject& dress(GameObject& o, Shape s, Vector3 pos, Vector3 size, Color color) {
+  o.transform().localPosition = pos;
+  auto& mr = o.AddComponent<MeshRenderer>();
+  mr.shape = s;
+  mr.size = size;
+  mr.color = color;
+  return o;
+}
+}  // namespace
+
+GameObject& shape(GameObject& parent, std::string name, Shape s, Vector3 pos, Vector3 size,
+                  Color color) {
+  return dress(parent.addChild(std::move(name)), s, pos, size, color);
+}
+
+GameObject& shape(Scene& scene, std::string name, Shape s, Vector3 pos, Vector3 size, Color color) {
+  return dress(scene.create(std::move(name)), s, pos, size, color);
+}
+
+GameObject& marker(GameObject& parent, std::string name, Vector3 pos) {
+  GameObject& o = parent.addChild(std::move(name));
+  o.transform().localPosition = pos;
+  return o;
+}
+
+GameObject& camera(Scene& scene, float orthographicSize) {
+  GameObject& o = scene.create("MainCamera");
+  o.tag = "MainCamera";
+  o.transform().localPosition = {0, 0, -10};
+  o.AddComponent<Camera>().orthographicSize = orthographicSize;
+  return o;
+}
+
+GameObject& canvas(Scene& scene, std::string name, int sortingOrder) {
+  GameObject& o = scene.create(std::move(name));
+  o.AddComponent<Canvas>().sortingOrder = sortingOrder;
+  return o;
+}
+
+GameObject& uiRect(GameObject& parent, std::string name, float x, float y, float w, float h) {
+  GameObject& o = parent.addChild(std::move(name));
+  o.transform().localPosition = {x, y, 0};
+  auto& rt = o.AddComponent<RectTransform>();
+  rt.width = w;
+  rt.height = h;
+  return o;
+}
+
+GameObject& label(GameObject& parent, std::string name, float x, float y, float w, float h,
+                  std::string text, int fontSize) {
+  GameObject& o = uiRect(parent, std::move(name), x, y, w, h);
+  auto& t = o.AddComponent<Text>();
+  t.text = std::move(text);
+  t.fontSize = fontSize;
+  return o;
+}
+
+}  // namespace scenes

@@ -1,0 +1,31 @@
+// Small helpers the scene builders share: shapes, cameras and UI elements.
+#pragma once
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+namespace scenes {
+
+/// An object with a mesh renderer of `shape`, `size` and `color` at local position `pos`.
+engine::GameObject& shape(engine::GameObject& parent, std::string name, engine::Shape shape,
+                          engine::Vector3 pos, engine::Vector3 size, engine::Color color);
+engine::GameObject& shape(engine::Scene& scene, std::string name, engine::Shape shape,
+                          engine::Vector3 pos, engine::Vector3 size, engine::Color color);
+/// An empty object at local position `pos`.
+engine::GameObject& marker(engine::GameObject& parent, std::string name, engine::Vector3 pos);
+/// The scene's orthographic camera looking at the fridge front.
+engine::GameObject& camera(engine::Scene& scene, float orthographicSize);
+/// A screen-space canvas root.
+engine::GameObject& canvas(engine::Scene& scene, std::string name, int sortingOrder = 0);
+/// A UI rectangle at pixel position (x, y) from the screen centre.
+engine::GameObject& uiRect(engine::GameObject& parent, std::string name, float x, float y,
+                           float w, float h);
+/// A text label.
+engine::GameObject& label(engine::GameObject& parent, std::string name, float x, float y, float w,
+                          float h, std::string text, int fontSize = 28);
+
+}  // namespace scenes
