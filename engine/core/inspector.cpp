@@ -19,14 +19,24 @@ std::string formatValue(float v) {
   return std::string(buf, res.ptr);
 }
 
-std::string formatValue(const Vector3& v) {
-  return "(" + formatValue(v.x) + ", " + formatValue(v.y) + ", " + formatValue(v.z) + ")";
+namespace {
+// Appends piece by piece: g++ 12 warns falsely (-Wrestrict) on chains of string additions.
+std::string tuple(std::string_view open, std::initializer_list<float> values) {
+  std::string out(open);
+  bool first = true;
+  for (float v : values) {
+    if (!first) out.append(", ");
+    first = false;
+    out.append(formatValue(v));
+  }
+  out.push_back(')');
+  return out;
 }
+}  // namespace
 
-std::string formatValue(const Color& c) {
-  return "RGBA(" + formatValue(c.r) + ", " + formatValue(c.g) + ", " + formatValue(c.b) + ", " +
-         formatValue(c.a) + ")";
-}
+std::string formatValue(const Vector3& v) { return tuple("(", {v.x, v.y, v.z}); }
+
+std::string formatValue(const Color& c) { return tuple("RGBA(", {c.r, c.g, c.b, c.a}); }
 
 std::string formatRef(Object* target) {
   if (!target) return "null";

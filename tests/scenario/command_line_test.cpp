@@ -1,0 +1,129 @@
+// The command line and the script language: options, selectors, answers and script errors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "tests/support/run_script.h"
+
+namespace {
+using testing_support::runArgs;
+using testing_support::runScript;
+
+struct BadArgs {
+  std::vector<std::string> args;
+  std::string message;
+};
+
+class BadCommandLine : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(BadCommandLine, NamesTheProblemPrintsUsageAndExitsWithTwo) {
+  auto r = runArgs(GetParam().args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "fridgefill: " + GetParam().message);
+  EXPECT_NE(r.err.find("usage: fridgefill"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadCommandLine,
+    ::testing::Values(BadArgs{{"--bogus"}, "unknown option --bogus"},
+                      BadArgs{{"--headless", "--seed", "x1"}, "bad value for --seed: 'x1'"},
+                      BadArgs{{"--host", "android"}, "bad value for --host: 'android'"},
+                      BadArgs{{"--test-mode", "yes"}, "bad value for --test-mode: 'yes'"},
+                      BadArgs{{"--ads"}, "option --ads needs a value"},
+                      BadArgs{{"--frames", "-3"}, "bad value for --frames: '-3'"},
+                      BadArgs{{"--headless", "--first-scene", "Nowhere"},
+                              "bad value for --first-scene: 'Nowhere'"},
+                      BadArgs{{"--headless", "--script", "/nonexistent/x.script"},
+                              "cannot read script /nonexistent/x.script"}));
+
+TEST(CommandLine, HelpListsEveryOptionWithItsDefault) {
+  auto r = runArgs({"--help"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* s : {"--host none|sim", "default: none", "--test-mode on|off", "default: off",
+                        "--sim-video auto|manual", "default: auto", "--ads ready|none",
+                        "default: ready", "default: xiaomi", "default: 8", "--first-scene NAME"})
+    EXPECT_NE(r.out.find(s), std::string::npos) << s;
+  EXPECT_EQ(runArgs({"--version"}).out.rfind("fridgefill ", 0), 0u);
+}
+
+TEST(ScriptLanguage, ErrorsNameTheLineAndStopWithTwo) {
+  for (auto [script, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"echo a\nfly away\necho b\n", "[script] line 2: unknown command fly"},
+           {"# comment\n\nget NoSuchThing name\n", "[script] line 3: no object matches NoSuchThing"},
+           {"load GamePlay\nget GameManger NoField\n", "[script] line 2: no field NoField on GameManger"},
+           {"frames many\n", "[script] line 1: frames needs a count"},
+           {"setpref k int 1.5\n", "[script] line 1: not an integer: 1.5"},
+           {"load Atlantis\n", "[script] line 1: no scene Atlantis"},
+           {"load GamePlay\ncall GameManger Fly\n", "[script] line 2: no operation Fly on GameManger"}}) {
+    auto r = runScript(script);
+    EXPECT_EQ(r.status, 2) << script;
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines.back(), expected) << r.joined();
+    EXPECT_FALSE(r.has("b"));
+  }
+}
+
+TEST(ScriptLanguage, SelectorsAndAnswers) {
+  auto r = runScript(
+      "load GamePlay\n"
+      "scene\n"
+      "get @GameManger name\n"
+      "get *MeshRenderer#1 name\n"
+      "get @MeshRenderer#0 activeInHierarchy\n"
+      "get Levels/Level2 activeSelf\n"
+      "get ItemBox1 tag\n"
+      "set ItemBox1 Transform.position (1.5, -6.69, 0)\n"
+      "get ItemBox1 Transform.position\n"
+      "get ItemBox1 Transform.localScale\n"
+      "set ItemBox1 MeshRenderer.shape Can\n"
+      "get ItemBox1 shape\n"
+      "down Levels/Level1\n"
+      "down ItemBox1\n"
+      "setpref greeting string hello  world \\x41\n"
+      "pref greeting\n"
+      "setpref n int -7\n"
+      "pref n\n"
+      "pref missing key\n"
+      "echo done \\t!\n"
+      "timescale\n"
+      "quit\n"
+      "echo never\n",
+      {"--seed", "1"});
+  ASSERT_EQ(r.status, 0) << r.joined();
+  EXPECT_EQ(r.value("scene"), "GamePlay");
+  EXPECT_EQ(r.value("@GameManger.name"), "GameManger");
+  EXPECT_EQ(r.value("*MeshRenderer#1.name"), "FridgeSideLeft");
+  EXPECT_EQ(r.value("@MeshRenderer#0.activeInHierarchy"), "True");
+  EXPECT_EQ(r.value("Levels/Level2.activeSelf"), "False");
+  EXPECT_EQ(r.value("ItemBox1.tag"), "Untagged");
+  EXPECT_EQ(r.value("ItemBox1.Transform.position"), "(1.5, -6.69, 0)");
+  EXPECT_EQ(r.value("ItemBox1.Transform.localScale"), "(1, 1, 1)");
+  EXPECT_EQ(r.value("ItemBox1.shape"), "Can");
+  EXPECT_TRUE(r.has("[script] line 13: down Levels/Level1 ignored: the object is inactive"));
+  EXPECT_TRUE(r.has("[script] line 14: down ItemBox1 ignored: its collider is off"));
+  EXPECT_EQ(r.value("pref greeting"), "hello  world A");
+  EXPECT_EQ(r.value("pref n"), "-7");
+  EXPECT_TRUE(r.has("pref missing key absent"));
+  EXPECT_TRUE(r.has("done \t!"));
+  EXPECT_EQ(r.value("timescale"), "1");
+  EXPECT_FALSE(r.has("never"));
+}
+
+TEST(ScriptLanguage, TheProgramItselfReportsStatusAndOutput) {
+  // One run of the real executable: the exit status and stdout of a separate process.
+  std::string cmd = std::string(FF_FRIDGEFILL_BIN) +
+                    " --headless --prefs /dev/null/none.db --script - 2>/dev/null <<'EOF'\n"
+                    "echo hi\nnope\nEOF\n";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[256];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(out.find("\nhi\n[script] line 2: unknown command nope\n"), std::string::npos) << out;
+}
+
+}  // namespace
