@@ -79,13 +79,13 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   if (!engine.hasScene(opt.firstScene))
     return usageError(err, "bad value for --first-scene: '" + opt.firstScene + "'");
 
-  if (!opt.headless)
-    engine::Log::info("the window backend is not built yet; running headless");
+  if (!opt.headless) engine::Log::info("the window backend is not built yet; running headless");
   std::unique_ptr<engine::Backend> backend = std::make_unique<engine::HeadlessBackend>(engine);
 
-  ScriptRunner runner(engine, *backend, [&engine](const std::string& method, const std::string& arg) {
-    engine.postMessage({std::string(game::kHostReportObject), method, arg});
-  });
+  ScriptRunner runner(engine, *backend,
+                      [&engine](const std::string& method, const std::string& arg) {
+                        engine.postMessage({std::string(game::kHostReportObject), method, arg});
+                      });
 
   engine.start(opt.firstScene);
   int status = 0;

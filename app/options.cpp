@@ -38,13 +38,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
          return true;
        }},
       {"--test-mode", [&](const std::string& v) { return onOff(v, o.testMode); }},
-      {"--host", [&](const std::string& v) { return (v == "none" || v == "sim") && (o.host = v, true); }},
+      {"--host",
+       [&](const std::string& v) { return (v == "none" || v == "sim") && (o.host = v, true); }},
       {"--channel", [&](const std::string& v) { return o.channel = v, true; }},
       {"--age", [&](const std::string& v) { return parseNumber(v, o.age); }},
       {"--reward", [&](const std::string& v) { return onOff(v, o.reward); }},
       {"--order", [&](const std::string& v) { return onOff(v, o.order); }},
       {"--sim-video",
-       [&](const std::string& v) { return (v == "auto" || v == "manual") && (o.simVideo = v, true); }},
+       [&](const std::string& v) {
+         return (v == "auto" || v == "manual") && (o.simVideo = v, true);
+       }},
       {"--ads",
        [&](const std::string& v) {
          if (v != "ready" && v != "none") return false;
@@ -99,7 +102,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 }
 
 void printUsage(std::ostream& out) {
-  out << "usage: fridgefill [--headless] [--script FILE|-] [--prefs FILE] [--assets DIR] [--seed N]\n"
+  out << "usage: fridgefill [--headless] [--script FILE|-] [--prefs FILE] [--assets DIR] [--seed "
+         "N]\n"
          "                  [--test-mode on|off] [--host none|sim] [--channel NAME] [--age N]\n"
          "                  [--reward on|off] [--order on|off] [--sim-video auto|manual]\n"
          "                  [--ads ready|none] [--first-scene NAME] [--frames N]\n"

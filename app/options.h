@@ -16,8 +16,8 @@ struct Options {
   std::string prefs;   ///< "" means the default file in the user's data folder
   std::string assets;  ///< "" means the packaged assets
   std::optional<uint64_t> seed;
-  bool testMode = false;          ///< --test-mode on|off
-  std::string host = "none";      ///< none|sim
+  bool testMode = false;           ///< --test-mode on|off
+  std::string host = "none";       ///< none|sim
   std::string channel = "xiaomi";  ///< what the simulated host answers to getChannel
   int age = 8;
   bool reward = true;

@@ -21,11 +21,14 @@ using engine::Ref;
 
 namespace {
 
-void say(const std::string& text) { Log::line("", text); }
+void say(const std::string& text) {
+  Log::line("", text);
+}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -77,11 +80,16 @@ std::string unescape(std::string_view t) {
       continue;
     }
     char n = t[i + 1];
-    if (n == '\\') out += '\\', ++i;
-    else if (n == 'n') out += '\n', ++i;
-    else if (n == 'r') out += '\r', ++i;
-    else if (n == 't') out += '\t', ++i;
-    else if (n == 'x' && i + 3 < t.size() + 0 && hexDigit(t[i + 2]) >= 0 && hexDigit(t[i + 3]) >= 0) {
+    if (n == '\\')
+      out += '\\', ++i;
+    else if (n == 'n')
+      out += '\n', ++i;
+    else if (n == 'r')
+      out += '\r', ++i;
+    else if (n == 't')
+      out += '\t', ++i;
+    else if (n == 'x' && i + 3 < t.size() + 0 && hexDigit(t[i + 2]) >= 0 &&
+             hexDigit(t[i + 3]) >= 0) {
       out += static_cast<char>(hexDigit(t[i + 2]) * 16 + hexDigit(t[i + 3]));
       i += 3;
     } else {
@@ -233,7 +241,8 @@ bool ScriptRunner::getCommand(std::string_view selText, std::string_view field, 
   };
   engine::FieldValue v;
   if (s.component) v = tryComponent(*s.component);
-  for (size_t i = 0; !v.found && i < o.components().size(); ++i) v = tryComponent(*o.components()[i]);
+  for (size_t i = 0; !v.found && i < o.components().size(); ++i)
+    v = tryComponent(*o.components()[i]);
   if (!v.found) return fail(lineNo, "no field " + std::string(field) + " on " + o.name);
   say(out + v.text);
   return true;
@@ -268,10 +277,14 @@ bool ScriptRunner::setCommand(std::string_view selText, std::string_view field,
     Holder h;
     std::string e = engine::writeField(h, "v", value, nullptr);
     if (!e.empty()) return fail(lineNo, e);
-    if (name == "position") o.transform().setPosition(h.v);
-    else if (name == "localPosition") o.transform().localPosition = h.v;
-    else if (name == "localScale") o.transform().localScale = h.v;
-    else return fail(lineNo, "no field " + std::string(field));
+    if (name == "position")
+      o.transform().setPosition(h.v);
+    else if (name == "localPosition")
+      o.transform().localPosition = h.v;
+    else if (name == "localScale")
+      o.transform().localScale = h.v;
+    else
+      return fail(lineNo, "no field " + std::string(field));
     return true;
   }
   auto resolve = [this](std::string_view t) -> engine::Object* {
@@ -391,7 +404,8 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo, bool& stop) {
   }
   if (cmd == "touch") {
     float dx = 0, dy = 0;
-    if (!number(word(rest), dx) || !number(word(rest), dy)) return fail(lineNo, "touch needs DX DY");
+    if (!number(word(rest), dx) || !number(word(rest), dy))
+      return fail(lineNo, "touch needs DX DY");
     engine_.input.touchCount = 1;
     engine_.input.touchDeltaX = dx;
     engine_.input.touchDeltaY = dy;

@@ -31,9 +31,9 @@ void BM_FrameTrivialUpdate(benchmark::State& state) {
   engine.frame(1.0 / 60.0);
   for (auto _ : state) engine.frame(1.0 / 60.0);
   state.SetItemsProcessed(state.iterations() * count);
-  state.counters["ns_per_component"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * count,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameTrivialUpdate)->Arg(10000);
 

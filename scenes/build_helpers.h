@@ -22,8 +22,8 @@ engine::GameObject& camera(engine::Scene& scene, float orthographicSize);
 /// A screen-space canvas root.
 engine::GameObject& canvas(engine::Scene& scene, std::string name, int sortingOrder = 0);
 /// A UI rectangle at pixel position (x, y) from the screen centre.
-engine::GameObject& uiRect(engine::GameObject& parent, std::string name, float x, float y,
-                           float w, float h);
+engine::GameObject& uiRect(engine::GameObject& parent, std::string name, float x, float y, float w,
+                           float h);
 /// A text label.
 engine::GameObject& label(engine::GameObject& parent, std::string name, float x, float y, float w,
                           float h, std::string text, int fontSize = 28);

@@ -21,9 +21,12 @@ void buildGamePlay(engine::Scene& scene) {
   engine::GameObject& fridge = scene.create("Fridge");
   fridge.transform().localPosition = {0, 0.6f, 0};
   std::vector<engine::Ref<engine::GameObject>> body = {
-      &shape(fridge, "FridgeBack", Shape::RoundedBox, {0, 0, 0.5f}, {4.4f, 7.6f, 0.2f}, kStoredFridgeColour),
-      &shape(fridge, "FridgeSideLeft", Shape::Box, {-2.15f, 0, 0}, {0.1f, 7.6f, 1}, kStoredFridgeColour),
-      &shape(fridge, "FridgeSideRight", Shape::Box, {2.15f, 0, 0}, {0.1f, 7.6f, 1}, kStoredFridgeColour),
+      &shape(fridge, "FridgeBack", Shape::RoundedBox, {0, 0, 0.5f}, {4.4f, 7.6f, 0.2f},
+             kStoredFridgeColour),
+      &shape(fridge, "FridgeSideLeft", Shape::Box, {-2.15f, 0, 0}, {0.1f, 7.6f, 1},
+             kStoredFridgeColour),
+      &shape(fridge, "FridgeSideRight", Shape::Box, {2.15f, 0, 0}, {0.1f, 7.6f, 1},
+             kStoredFridgeColour),
       &shape(fridge, "FridgeTop", Shape::Box, {0, 3.75f, 0}, {4.4f, 0.1f, 1}, kStoredFridgeColour),
   };
 
@@ -46,7 +49,8 @@ void buildGamePlay(engine::Scene& scene) {
     itemBoxes.emplace_back(&shape(boxes, "ItemBox" + std::to_string(i + 1), Shape::RoundedBox,
                                   {x, kBoxRowY, 0}, {0.8f, 0.8f, 0.8f},
                                   Color{0.93f, 0.86f, 0.7f, 1}));
-    itemBoxPos.emplace_back(&marker(positions, "ItemBoxPos" + std::to_string(i + 1), {x, kBoxRowY, 0}));
+    itemBoxPos.emplace_back(
+        &marker(positions, "ItemBoxPos" + std::to_string(i + 1), {x, kBoxRowY, 0}));
   }
 
   engine::GameObject& manager = scene.create("GameManger");

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-HeadlessBackend::HeadlessBackend(Engine& engine) { engine.addFrameSystem(&Renderer::render); }
+HeadlessBackend::HeadlessBackend(Engine& engine) {
+  engine.addFrameSystem(&Renderer::render);
+}
 
 bool HeadlessBackend::screenshot(const std::string&, std::string& error) {
   error = "screenshots need the window backend";

@@ -10,8 +10,12 @@ Component::~Component() {
   if (Engine* e = Engine::currentOrNull()) e->unregisterComponent(*this);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name; }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+const std::string& Component::name() const {
+  return owner_->name;
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->activeInHierarchy();
@@ -30,10 +34,14 @@ void Component::setEnabled(bool on) {
 void Component::StartCoroutine(Routine routine) {
   Engine::current().startRoutine(*this, std::move(routine));
 }
-void Component::StopAllCoroutines() { Engine::current().stopRoutines(*this); }
+void Component::StopAllCoroutines() {
+  Engine::current().stopRoutines(*this);
+}
 void Component::Invoke(std::string_view method, float seconds) {
   Engine::current().invoke(*this, method, seconds);
 }
-void Component::CancelInvoke() { Engine::current().cancelInvokes(*this); }
+void Component::CancelInvoke() {
+  Engine::current().cancelInvokes(*this);
+}
 
 }  // namespace engine

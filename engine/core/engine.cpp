@@ -28,8 +28,12 @@ Engine* g_current = nullptr;
 constexpr double kClockEpsilon = 1e-6;
 }  // namespace
 
-double gameClock() { return Engine::current().gameTime(); }
-double realClock() { return Engine::current().realTime(); }
+double gameClock() {
+  return Engine::current().gameTime();
+}
+double realClock() {
+  return Engine::current().realTime();
+}
 
 Engine::Engine()
     : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
@@ -58,9 +62,13 @@ Engine& Engine::current() {
   return *g_current;
 }
 
-Engine* Engine::currentOrNull() { return g_current; }
+Engine* Engine::currentOrNull() {
+  return g_current;
+}
 
-void Engine::setPrefs(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
+void Engine::setPrefs(std::unique_ptr<PrefStore> store) {
+  prefs_ = std::move(store);
+}
 
 // ---- scenes ----
 
@@ -154,8 +162,8 @@ void Engine::forEachObject(const std::function<bool(GameObject&)>& fn) const {
 // ---- activation ----
 
 void Engine::refreshActive(GameObject& obj) {
-  bool parentActive = obj.parent_ ? obj.parent_->activeInHierarchy_
-                                  : (obj.scene_ != nullptr && obj.scene_->live_);
+  bool parentActive =
+      obj.parent_ ? obj.parent_->activeInHierarchy_ : (obj.scene_ != nullptr && obj.scene_->live_);
   bool want = obj.activeSelf_ && parentActive && !obj.destroying_;
   if (want == obj.activeInHierarchy_) return;
   activateSubtree(obj, want);
@@ -366,8 +374,12 @@ void Engine::invokePass() {
 
 // ---- frame ----
 
-void Engine::queuePress(GameObject& obj) { pointer_.push_back({Ref<GameObject>(&obj), true}); }
-void Engine::queueRelease(GameObject& obj) { pointer_.push_back({Ref<GameObject>(&obj), false}); }
+void Engine::queuePress(GameObject& obj) {
+  pointer_.push_back({Ref<GameObject>(&obj), true});
+}
+void Engine::queueRelease(GameObject& obj) {
+  pointer_.push_back({Ref<GameObject>(&obj), false});
+}
 
 void Engine::deliverMessages() {
   while (!messages_.empty()) {

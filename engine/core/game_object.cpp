@@ -46,7 +46,9 @@ void Transform::Translate(Vector3 delta) {
   setPosition(position() + rotateZ(delta, rotationZ()));
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_.children().size()); }
+int Transform::childCount() const {
+  return static_cast<int>(owner_.children().size());
+}
 
 Transform& Transform::GetChild(int index) const {
   return owner_.children().at(static_cast<size_t>(index))->transform();
@@ -154,7 +156,11 @@ void GameObject::DontDestroyOnLoad(GameObject& obj) {
   keep.adoptRoot(std::move(moved));
 }
 
-void GameObject::Destroy(GameObject& obj) { Engine::current().queueDestroy(obj); }
-void GameObject::Destroy(Component& c) { Engine::current().queueDestroy(c); }
+void GameObject::Destroy(GameObject& obj) {
+  Engine::current().queueDestroy(obj);
+}
+void GameObject::Destroy(Component& c) {
+  Engine::current().queueDestroy(c);
+}
 
 }  // namespace engine

@@ -10,8 +10,12 @@
 
 namespace engine {
 
-std::string formatValue(bool v) { return v ? "True" : "False"; }
-std::string formatValue(int v) { return std::to_string(v); }
+std::string formatValue(bool v) {
+  return v ? "True" : "False";
+}
+std::string formatValue(int v) {
+  return std::to_string(v);
+}
 
 std::string formatValue(float v) {
   char buf[64];
@@ -34,9 +38,13 @@ std::string tuple(std::string_view open, std::initializer_list<float> values) {
 }
 }  // namespace
 
-std::string formatValue(const Vector3& v) { return tuple("(", {v.x, v.y, v.z}); }
+std::string formatValue(const Vector3& v) {
+  return tuple("(", {v.x, v.y, v.z});
+}
 
-std::string formatValue(const Color& c) { return tuple("RGBA(", {c.r, c.g, c.b, c.a}); }
+std::string formatValue(const Color& c) {
+  return tuple("RGBA(", {c.r, c.g, c.b, c.a});
+}
 
 std::string formatRef(Object* target) {
   if (!target) return "null";
@@ -104,7 +112,7 @@ class Reader final : public Lookup {
   void field(std::string_view n, Color& v) override { put(n, formatValue(v)); }
   void enumField(std::string_view n, int& v, std::span<const std::string_view> names) override {
     put(n, (v >= 0 && static_cast<size_t>(v) < names.size()) ? std::string(names[v])
-                                                              : std::to_string(v));
+                                                             : std::to_string(v));
   }
   void refField(std::string_view n, RefAccess a) override {
     if (n != wanted_ || result.found) return;

@@ -45,7 +45,8 @@ class Inspector {
   virtual void field(std::string_view name, Vector3& v) = 0;
   virtual void field(std::string_view name, Color& v) = 0;
   /// An enumeration field, shown and set by member name.
-  virtual void enumField(std::string_view name, int& v, std::span<const std::string_view> names) = 0;
+  virtual void enumField(std::string_view name, int& v,
+                         std::span<const std::string_view> names) = 0;
   virtual void refField(std::string_view name, RefAccess access) = 0;
   virtual void refArrayField(std::string_view name, RefArrayAccess access) = 0;
 
@@ -59,7 +60,7 @@ class Inspector {
   }
   /// Enumerations need a free function `enumNames(E)` returning the member names in order.
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void field(std::string_view name, E& v) {
     int i = static_cast<int>(v);
     enumField(name, i, enumNames(E{}));
@@ -71,14 +72,16 @@ class Inspector {
   void method(std::string_view name, void (C::*m)()) {
     if (!wantsMethod(name)) return;
     C* self = static_cast<C*>(target());
-    onMethod(name, [self, m](std::string_view) { (self->*m)(); }, false);
+    onMethod(
+        name, [self, m](std::string_view) { (self->*m)(); }, false);
   }
   /// A public operation with one text argument (host messages address these).
   template <class C>
   void method(std::string_view name, void (C::*m)(std::string)) {
     if (!wantsMethod(name)) return;
     C* self = static_cast<C*>(target());
-    onMethod(name, [self, m](std::string_view arg) { (self->*m)(std::string(arg)); }, true);
+    onMethod(
+        name, [self, m](std::string_view arg) { (self->*m)(std::string(arg)); }, true);
   }
 
  protected:
@@ -128,8 +131,8 @@ std::string formatRef(Object* target);
 /// Result of a field lookup by name on one component.
 struct FieldValue {
   bool found = false;
-  std::string text;                ///< printed value
-  Object* reference = nullptr;     ///< set for handle fields (to follow `.field` in selectors)
+  std::string text;             ///< printed value
+  Object* reference = nullptr;  ///< set for handle fields (to follow `.field` in selectors)
   bool isReference = false;
 };
 

@@ -29,11 +29,10 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT: a null handle converts implicitly, like a null pointer
+  Ref(std::nullptr_t) {}   // NOLINT: a null handle converts implicitly, like a null pointer
   Ref(T* p) { reset(p); }  // NOLINT: handles are filled from plain pointers throughout
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) {  // NOLINT: upcasts are implicit
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) {  // NOLINT: upcasts are implicit
     reset(other.get());
   }
 

@@ -30,7 +30,9 @@ std::unique_ptr<GameObject> Scene::detachRoot(GameObject& obj) {
   return out;
 }
 
-void Scene::adoptRoot(std::unique_ptr<GameObject> obj) { roots_.push_back(std::move(obj)); }
+void Scene::adoptRoot(std::unique_ptr<GameObject> obj) {
+  roots_.push_back(std::move(obj));
+}
 
 GameObject* Scene::findPath(std::string_view path) const {
   const std::vector<std::unique_ptr<GameObject>>* level = &roots_;

@@ -16,7 +16,9 @@ uint64_t pairKey(const Collider& a, const Collider& b) {
   return (x << 32) | y;
 }
 
-bool takesPart(const Collider& c) { return c.isActiveAndEnabled(); }
+bool takesPart(const Collider& c) {
+  return c.isActiveAndEnabled();
+}
 }  // namespace
 
 Collider::Collider() : id_(g_nextColliderId++) {
@@ -42,9 +44,13 @@ void BoxCollider::describe(Inspector& in) {
   in.field("isTrigger", isTrigger);
 }
 
-void PhysicsWorld::add(Collider& c) { colliders_.push_back(&c); }
+void PhysicsWorld::add(Collider& c) {
+  colliders_.push_back(&c);
+}
 
-void PhysicsWorld::remove(Collider& c) { std::erase(colliders_, &c); }
+void PhysicsWorld::remove(Collider& c) {
+  std::erase(colliders_, &c);
+}
 
 void PhysicsWorld::step() {
   scratch_.clear();

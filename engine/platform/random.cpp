@@ -36,11 +36,15 @@ State& state() {
   return st;
 }
 
-uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t rotl(uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
-void Random::seed(uint64_t s) { fill(state(), s); }
+void Random::seed(uint64_t s) {
+  fill(state(), s);
+}
 
 uint32_t Random::next() {
   uint32_t* s = state().s;

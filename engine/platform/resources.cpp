@@ -31,14 +31,18 @@ void pngSize(const std::string& file, int& w, int& h) {
 }
 }  // namespace
 
-void Resources::setRoot(std::string folder) { rootFolder() = std::move(folder); }
-const std::string& Resources::root() { return rootFolder(); }
+void Resources::setRoot(std::string folder) {
+  rootFolder() = std::move(folder);
+}
+const std::string& Resources::root() {
+  return rootFolder();
+}
 
-std::string Resources::locate(std::string_view path,
-                              std::initializer_list<std::string_view> exts) {
+std::string Resources::locate(std::string_view path, std::initializer_list<std::string_view> exts) {
   if (!safeRelative(path)) return {};
   for (std::string_view ext : exts) {
-    std::filesystem::path p = std::filesystem::path(rootFolder()) / (std::string(path) + std::string(ext));
+    std::filesystem::path p =
+        std::filesystem::path(rootFolder()) / (std::string(path) + std::string(ext));
     std::error_code ec;
     if (std::filesystem::is_regular_file(p, ec)) return p.string();
   }

@@ -13,10 +13,10 @@ struct sqlite3_stmt;
 namespace engine {
 
 /// Integer and string entries by case-sensitive key. Reads come from an in-memory copy; every
-/// write is its own SQLite transaction and is durable (WAL, synchronous=FULL) when the call returns.
-/// A file that is corrupt or not a database is renamed aside and the store starts empty; a file
-/// that cannot be written keeps the game running on the in-memory values. Problems are reported
-/// once each as "[error]" log lines; no call throws.
+/// write is its own SQLite transaction and is durable (WAL, synchronous=FULL) when the call
+/// returns. A file that is corrupt or not a database is renamed aside and the store starts empty; a
+/// file that cannot be written keeps the game running on the in-memory values. Problems are
+/// reported once each as "[error]" log lines; no call throws.
 class PrefStore {
  public:
   /// Opens (or creates) the store at `path`. An empty path keeps entries in memory only.
@@ -29,8 +29,11 @@ class PrefStore {
   int getInt(std::string_view key, int fallback = 0) const;
   /// String entry, or `fallback` when absent or not a string.
   std::string getString(std::string_view key, std::string_view fallback = {}) const;
+  /// True when an entry of either type exists under exactly this key.
   bool hasKey(std::string_view key) const;
+  /// Stores an integer entry, replacing any entry under `key`; saved before the call returns.
   void setInt(std::string_view key, int value);
+  /// Stores a string entry, replacing any entry under `key`; saved before the call returns.
   void setString(std::string_view key, std::string_view value);
 
   /// The file in use ("" when memory-only).
@@ -46,6 +49,15 @@ class PrefStore {
   bool loadAll();
   void closeDb();
   void store(std::string_view key, const Value& value);
+  // Opens `name` (path_ or a URI for it) with the given SQLite flags and loads its entries;
+  // returns an SQLite code and describes any problem.
+  int openAndLoad(const char* name, int flags, std::string* problem);
+  // Switches the open file to durable writes and prepares the upsert; reports when it cannot.
+  void prepareWrites();
+  // Logs the first reason the file cannot take writes; later failures stay quiet.
+  void reportWriteFailure(const std::string& reason);
+  // Renames a damaged file (and its log files) to the first free "<path>.corrupt-<N>".
+  bool moveAside(std::string* problem);
 
   std::string path_;
   std::string movedAside_;
@@ -53,6 +65,8 @@ class PrefStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   bool writeFailed_ = false;
+  int loadCode_ = 0;         // Why the last loadAll() failed, as an SQLite result code.
+  std::string loadProblem_;  // The same, in words for the log.
 };
 
 }  // namespace engine

@@ -11,14 +11,19 @@ namespace engine {
 namespace {
 int g_width = 720, g_height = 1280;
 std::vector<DrawItem> g_drawList;
-constexpr std::array<std::string_view, 5> kShapeNames{"Box", "RoundedBox", "Can", "Circle",
-                                                      "Quad"};
+constexpr std::array<std::string_view, 5> kShapeNames{"Box", "RoundedBox", "Can", "Circle", "Quad"};
 }  // namespace
 
-std::span<const std::string_view> enumNames(Shape) { return kShapeNames; }
+std::span<const std::string_view> enumNames(Shape) {
+  return kShapeNames;
+}
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
+int Screen::width() {
+  return g_width;
+}
+int Screen::height() {
+  return g_height;
+}
 void Screen::setSize(int w, int h) {
   g_width = w > 0 ? w : 1;
   g_height = h > 0 ? h : 1;
@@ -91,14 +96,24 @@ void Renderer::render() {
         if (!mr->visible_) continue;
         Vector3 tl = cam->worldToScreen({b.min.x, b.max.y, b.min.z});
         Vector3 br = cam->worldToScreen({b.max.x, b.min.y, b.min.z});
-        g_drawList.push_back({DrawItem::Kind::Mesh, tl.x, tl.y, br.x - tl.x, br.y - tl.y, b.min.z,
-                              mr->shape, mr->color, {}, 1, 0});
+        g_drawList.push_back({DrawItem::Kind::Mesh,
+                              tl.x,
+                              tl.y,
+                              br.x - tl.x,
+                              br.y - tl.y,
+                              b.min.z,
+                              mr->shape,
+                              mr->color,
+                              {},
+                              1,
+                              0});
       } else if (!o.activeInHierarchy()) {
         continue;
       } else if (auto* img = dynamic_cast<Image*>(comp.get()); img && img->enabled()) {
         if (auto* rt = o.GetComponent<RectTransform>()) {
-          DrawItem d{DrawItem::Kind::Image, 0, 0, 0, 0, 0, Shape::Quad, img->color,
-                     img->shown().path, img->fillAmount, 0};
+          DrawItem d{
+              DrawItem::Kind::Image, 0, 0, 0, 0, 0, Shape::Quad, img->color, img->shown().path,
+              img->fillAmount,       0};
           rt->screenRect(d.x, d.y, d.w, d.h);
           ui.push_back(std::move(d));
         }
@@ -120,6 +135,8 @@ void Renderer::render() {
                     std::make_move_iterator(ui.end()));
 }
 
-const std::vector<DrawItem>& Renderer::drawList() { return g_drawList; }
+const std::vector<DrawItem>& Renderer::drawList() {
+  return g_drawList;
+}
 
 }  // namespace engine

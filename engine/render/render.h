@@ -63,8 +63,8 @@ struct DrawItem {
   float depth;
   Shape shape;
   Color color;
-  std::string text;    ///< label text or sprite path
-  float fill = 1;      ///< image fill fraction 0..1
+  std::string text;  ///< label text or sprite path
+  float fill = 1;    ///< image fill fraction 0..1
   int fontSize = 0;
 };
 

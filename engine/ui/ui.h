@@ -72,7 +72,9 @@ class Button final : public Component {
   std::vector<Binding> onClick;
 
   /// Adds a handler: `method` of `target`, looked up by name when clicked.
-  void bind(Component& target, std::string method) { onClick.push_back({&target, std::move(method)}); }
+  void bind(Component& target, std::string method) {
+    onClick.push_back({&target, std::move(method)});
+  }
   /// True when the button takes clicks (interactable, enabled, object active).
   bool clickable() const { return interactable && isActiveAndEnabled(); }
   /// Runs the handlers in order; a handler whose target is gone logs an error.

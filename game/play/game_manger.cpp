@@ -32,14 +32,18 @@ int layoutForLevel(int level, int sceneValue) {
   }
 }
 
-void GameManger::Awake() { _GameManger = this; }
+void GameManger::Awake() {
+  _GameManger = this;
+}
 
 namespace {
 // A missing entry is a scene fault; say which one once and leave that entry alone.
 engine::GameObject* entry(const std::vector<engine::Ref<engine::GameObject>>& list, size_t i,
                           const char* what) {
   engine::GameObject* o = i < list.size() ? list[i].get() : nullptr;
-  if (!o) engine::Log::error(std::string("GameManger: ") + what + " entry " + std::to_string(i) + " is missing");
+  if (!o)
+    engine::Log::error(std::string("GameManger: ") + what + " entry " + std::to_string(i) +
+                       " is missing");
   return o;
 }
 }  // namespace
@@ -58,7 +62,8 @@ void GameManger::Start() {
     if (auto* mr = part->GetComponent<engine::MeshRenderer>())
       mr->color = look.color;
     else
-      engine::Log::error("GameManger: FridgeColor entry " + std::to_string(i) + " has no mesh renderer");
+      engine::Log::error("GameManger: FridgeColor entry " + std::to_string(i) +
+                         " has no mesh renderer");
   }
   for (size_t p = 0; p < 6; ++p) {
     engine::GameObject* box = entry(ItemBox, static_cast<size_t>(look.boxAtPosition[p]), "ItemBox");

@@ -8,16 +8,16 @@ namespace game::saved {
 
 // Keys and the default used where each is read. "music" and "lang" are read without a default
 // (absent reads as 0 and ""), and the order marks are read without one too.
-inline constexpr std::string_view kCoins = "Coins";               // int, default 0
-inline constexpr std::string_view kUnlockLevel = "UnlockLevel";   // int, default 1
+inline constexpr std::string_view kCoins = "Coins";                 // int, default 0
+inline constexpr std::string_view kUnlockLevel = "UnlockLevel";     // int, default 1
 inline constexpr std::string_view kCurrentLevel = "Current_Level";  // int, default 1
-inline constexpr std::string_view kSound = "Sound";               // int, default 1
-inline constexpr std::string_view kMusic = "music";               // int, no default (0)
-inline constexpr std::string_view kLang = "lang";                 // string, no default ("")
-inline constexpr std::string_view kFirstTime = "FirstTime";       // int, default 0
-inline constexpr std::string_view kLevelNumber = "LevelNumber";   // int, default 0
-inline constexpr std::string_view kLevelNum = "LevelNum";         // int, default 1
-inline constexpr std::string_view kBudanPrefix = "budan";         // + order number, int, 0
+inline constexpr std::string_view kSound = "Sound";                 // int, default 1
+inline constexpr std::string_view kMusic = "music";                 // int, no default (0)
+inline constexpr std::string_view kLang = "lang";                   // string, no default ("")
+inline constexpr std::string_view kFirstTime = "FirstTime";         // int, default 0
+inline constexpr std::string_view kLevelNumber = "LevelNumber";     // int, default 0
+inline constexpr std::string_view kLevelNum = "LevelNum";           // int, default 1
+inline constexpr std::string_view kBudanPrefix = "budan";           // + order number, int, 0
 
 inline constexpr int kCoinsDefault = 0;
 inline constexpr int kUnlockLevelDefault = 1;

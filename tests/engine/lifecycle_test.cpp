@@ -75,8 +75,8 @@ TEST_F(EngineTest, SceneLoadAwakensParentsFirstAndStartsBeforeTheFirstUpdate) {
                                              "child.OnEnable"}));
   calls.clear();
   frames(2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"root.Start", "child.Start", "root.Update",
-                                             "child.Update"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"root.Start", "child.Start", "root.Update", "child.Update"}));
   // An inactive object's components wake when it is first activated, then start next frame.
   calls.clear();
   GameObject* hidden = engine.activeScene()->findPath("hidden");

@@ -1,9 +1,9 @@
 // The command line and the script language: options, selectors, answers and script errors.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "tests/support/run_script.h"
 
@@ -51,12 +51,15 @@ TEST(CommandLine, HelpListsEveryOptionWithItsDefault) {
 TEST(ScriptLanguage, ErrorsNameTheLineAndStopWithTwo) {
   for (auto [script, expected] : std::vector<std::pair<std::string, std::string>>{
            {"echo a\nfly away\necho b\n", "[script] line 2: unknown command fly"},
-           {"# comment\n\nget NoSuchThing name\n", "[script] line 3: no object matches NoSuchThing"},
-           {"load GamePlay\nget GameManger NoField\n", "[script] line 2: no field NoField on GameManger"},
+           {"# comment\n\nget NoSuchThing name\n",
+            "[script] line 3: no object matches NoSuchThing"},
+           {"load GamePlay\nget GameManger NoField\n",
+            "[script] line 2: no field NoField on GameManger"},
            {"frames many\n", "[script] line 1: frames needs a count"},
            {"setpref k int 1.5\n", "[script] line 1: not an integer: 1.5"},
            {"load Atlantis\n", "[script] line 1: no scene Atlantis"},
-           {"load GamePlay\ncall GameManger Fly\n", "[script] line 2: no operation Fly on GameManger"}}) {
+           {"load GamePlay\ncall GameManger Fly\n",
+            "[script] line 2: no operation Fly on GameManger"}}) {
     auto r = runScript(script);
     EXPECT_EQ(r.status, 2) << script;
     ASSERT_FALSE(r.lines.empty());

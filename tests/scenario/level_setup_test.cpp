@@ -33,18 +33,19 @@ TEST_P(LayoutTest, SavedLevelChoosesTheShownLayout) {
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.value("GameManger.LevelNumber"), std::to_string(c.expectedLayout));
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(r.value("active Level" + std::to_string(i + 1)), i == c.expectedLayout ? "True" : "False")
+    EXPECT_EQ(r.value("active Level" + std::to_string(i + 1)),
+              i == c.expectedLayout ? "True" : "False")
         << "layout " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, LayoutTest,
-    ::testing::Values(LayoutCase{"", "", 0},  // nothing saved reads as level 1
-                      LayoutCase{"3", "", 2}, LayoutCase{"20", "", 1}, LayoutCase{"0", "", 2},
-                      LayoutCase{"4", "", 0}, LayoutCase{"1", "2", 0},
-                      // A negative level keeps the scene's own value.
-                      LayoutCase{"-1", "", 0}, LayoutCase{"-2", "1", 1},
-                      LayoutCase{"-4", "2", 2}));
+INSTANTIATE_TEST_SUITE_P(Levels, LayoutTest,
+                         ::testing::Values(LayoutCase{"", "", 0},  // nothing saved reads as level 1
+                                           LayoutCase{"3", "", 2}, LayoutCase{"20", "", 1},
+                                           LayoutCase{"0", "", 2}, LayoutCase{"4", "", 0},
+                                           LayoutCase{"1", "2", 0},
+                                           // A negative level keeps the scene's own value.
+                                           LayoutCase{"-1", "", 0}, LayoutCase{"-2", "1", 1},
+                                           LayoutCase{"-4", "2", 2}));
 
 std::string lookScript() {
   std::string s = "load GamePlay\nframes 1\nget GameManger RandNum\n";
@@ -70,7 +71,8 @@ TEST(FridgeLook, SeededDrawIsReproducibleAndFollowsTheTable) {
     ++seen[static_cast<size_t>(rand)];
     const game::FridgeLook& look = game::kFridgeLooks[static_cast<size_t>(rand)];
     for (const char* part : {"FridgeBack", "FridgeSideLeft", "FridgeSideRight", "FridgeTop"})
-      EXPECT_EQ(a.value(std::string(part) + ".MeshRenderer.color"), engine::formatValue(look.color));
+      EXPECT_EQ(a.value(std::string(part) + ".MeshRenderer.color"),
+                engine::formatValue(look.color));
     for (int p = 0; p < 6; ++p) {
       int box = look.boxAtPosition[static_cast<size_t>(p)] + 1;
       EXPECT_EQ(a.value("ItemBox" + std::to_string(box) + ".Transform.position"),
@@ -89,7 +91,8 @@ TEST(FridgeLook, TableColoursAndArrangements) {
   EXPECT_EQ(game::kFridgeLooks[1].color.r, 0.0f);
   EXPECT_EQ(game::kFridgeLooks[0].boxAtPosition, game::kFridgeLooks[1].boxAtPosition);
   // Arrangement 4 leaves boxes 1, 2 and 3 on positions 1, 2 and 3.
-  for (int p = 1; p <= 3; ++p) EXPECT_EQ(game::kFridgeLooks[4].boxAtPosition[static_cast<size_t>(p)], p);
+  for (int p = 1; p <= 3; ++p)
+    EXPECT_EQ(game::kFridgeLooks[4].boxAtPosition[static_cast<size_t>(p)], p);
   for (const auto& look : game::kFridgeLooks) {
     std::array<int, 6> hits{};
     for (int box : look.boxAtPosition) ++hits[static_cast<size_t>(box)];
@@ -99,7 +102,8 @@ TEST(FridgeLook, TableColoursAndArrangements) {
 
 TEST(FridgeLook, ReplayOfTheSameLevelKeepsLayoutAndRedraws) {
   std::string script = "setpref Current_Level int 2\n";
-  for (int i = 0; i < 8; ++i) script += "load GamePlay\nframes 1\nget GameManger LevelNumber\nget GameManger RandNum\n";
+  for (int i = 0; i < 8; ++i)
+    script += "load GamePlay\nframes 1\nget GameManger LevelNumber\nget GameManger RandNum\n";
   auto r = runScript(script, {"--seed", "99"});
   ASSERT_EQ(r.status, 0);
   std::set<std::string> draws;

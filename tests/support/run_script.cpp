@@ -10,7 +10,9 @@
 
 namespace testing_support {
 
-bool RunResult::has(const std::string& line) const { return indexOf(line) >= 0; }
+bool RunResult::has(const std::string& line) const {
+  return indexOf(line) >= 0;
+}
 
 int RunResult::count(const std::string& line) const {
   int n = 0;
