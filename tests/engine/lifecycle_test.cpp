@@ -125,7 +125,11 @@ TEST_P(FixedStepTest, FixedStepsFollowScaledGameTime) {
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, FixedStepTest,
                          ::testing::Values(FixedCase{1.0f, 60, 50}, FixedCase{0.0f, 600, 0},
-                                           FixedCase{0.5f, 120, 50}, FixedCase{2.0f, 60, 100}));
+                                           FixedCase{0.5f, 120, 50}, FixedCase{2.0f, 60, 100}),
+                         [](const ::testing::TestParamInfo<FixedCase>& info) {
+                           return "Scale" +
+                                  std::to_string(static_cast<int>(info.param.timeScale * 10));
+                         });
 
 TEST_F(EngineTest, FixedStepsAreCappedPerFrame) {
   engine.registerScene("A", [](Scene& s) { probe(s.create("p"), "p"); });

@@ -36,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--headless", "--first-scene", "Nowhere"},
                               "bad value for --first-scene: 'Nowhere'"},
                       BadArgs{{"--headless", "--script", "/nonexistent/x.script"},
-                              "cannot read script /nonexistent/x.script"}));
+                              "cannot read script /nonexistent/x.script"}),
+    [](const ::testing::TestParamInfo<BadArgs>& info) {
+      return "Case" + std::to_string(info.index);
+    });
 
 TEST(CommandLine, HelpListsEveryOptionWithItsDefault) {
   auto r = runArgs({"--help"});

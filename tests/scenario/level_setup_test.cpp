@@ -38,14 +38,20 @@ TEST_P(LayoutTest, SavedLevelChoosesTheShownLayout) {
         << "layout " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LayoutTest,
-                         ::testing::Values(LayoutCase{"", "", 0},  // nothing saved reads as level 1
-                                           LayoutCase{"3", "", 2}, LayoutCase{"20", "", 1},
-                                           LayoutCase{"0", "", 2}, LayoutCase{"4", "", 0},
-                                           LayoutCase{"1", "2", 0},
-                                           // A negative level keeps the scene's own value.
-                                           LayoutCase{"-1", "", 0}, LayoutCase{"-2", "1", 1},
-                                           LayoutCase{"-4", "2", 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LayoutTest,
+    ::testing::Values(LayoutCase{"", "", 0},  // nothing saved reads as level 1
+                      LayoutCase{"3", "", 2}, LayoutCase{"20", "", 1}, LayoutCase{"0", "", 2},
+                      LayoutCase{"4", "", 0}, LayoutCase{"1", "2", 0},
+                      // A negative level keeps the scene's own value.
+                      LayoutCase{"-1", "", 0}, LayoutCase{"-2", "1", 1}, LayoutCase{"-4", "2", 2}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) {
+      std::string n = "Level" + (info.param.level.empty() ? "None" : info.param.level);
+      if (!info.param.sceneValue.empty()) n += "_Scene" + info.param.sceneValue;
+      for (char& ch : n)
+        if (ch == '-') ch = 'm';
+      return n;
+    });
 
 std::string lookScript() {
   std::string s = "load GamePlay\nframes 1\nget GameManger RandNum\n";
