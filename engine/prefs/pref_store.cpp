@@ -1,0 +1,378 @@
+// Keeps the player's preferences in memory and saves each change durably to an SQLite file.
+#include "engine/prefs/pref_store.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "engine/platform/log.h"
+
+namespace engine {
+namespace {
+
+// Stored in the `kind` column so a later read can tell an integer entry from a string entry.
+constexpr int kKindInt = 0;
+constexpr int kKindString = 1;
+
+// Keys and values are arbitrary bytes, so they live in BLOB columns: SQLite never re-encodes a
+// blob, which lets non-UTF-8 names round-trip exactly.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, svalue BLOB)";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, kind, ivalue, svalue) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ivalue = excluded.ivalue, "
+    "svalue = excluded.svalue";
+
+// How long a write waits for another process (a second copy of the game) to finish its own.
+constexpr int kBusyTimeoutMs = 1000;
+
+// Highest suffix tried when moving a damaged file aside; far more than a player will ever collect.
+constexpr int kMaxAsideSuffix = 100000;
+
+std::string errorText(sqlite3* db, int rc) {
+  const char* msg = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return std::string(msg != nullptr ? msg : sqlite3_errstr(rc));
+}
+
+bool isDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A name counts as taken unless the system says plainly that nothing is there, so an unreadable
+// directory entry is never replaced.
+bool nameTaken(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+enum class MoveResult { kMoved, kTaken, kFailed };
+
+// Moves `from` to `to` without ever replacing an existing `to`: link() refuses an existing name
+// atomically, unlike rename(). Filesystems without hard links fall back to a checked rename().
+MoveResult moveWithoutReplacing(const std::string& from, const std::string& to, int& err) {
+  if (link(from.c_str(), to.c_str()) == 0) {
+    if (unlink(from.c_str()) == 0) return MoveResult::kMoved;
+    err = errno;
+    unlink(to.c_str());  // Keep exactly one name for the file; the original stays in place.
+    return MoveResult::kFailed;
+  }
+  if (errno == EEXIST) return MoveResult::kTaken;
+  if (nameTaken(to)) return MoveResult::kTaken;
+  if (rename(from.c_str(), to.c_str()) == 0) return MoveResult::kMoved;
+  err = errno;
+  return MoveResult::kFailed;
+}
+
+// sqlite3_bind_blob treats a null pointer as SQL NULL, and an empty string_view may carry one.
+int bindBytes(sqlite3_stmt* stmt, int index, std::string_view bytes) {
+  const char* data = bytes.data() != nullptr ? bytes.data() : "";
+  return sqlite3_bind_blob64(stmt, index, data, bytes.size(), SQLITE_TRANSIENT);
+}
+
+std::string columnBytes(sqlite3_stmt* stmt, int column) {
+  const void* data = sqlite3_column_blob(stmt, column);
+  const int size = sqlite3_column_bytes(stmt, column);
+  if (data == nullptr || size <= 0) return {};
+  return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+// Runs a statement that returns at most one text value, e.g. a pragma; `result` receives it.
+int runForText(sqlite3* db, const char* sql, std::string* result) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    if (result != nullptr) {
+      const unsigned char* text = sqlite3_column_text(stmt, 0);
+      *result = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    }
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+// SQLite reads query parameters only from a "file:" URI; every byte that could be mistaken for URI
+// syntax is escaped so any file name works. The empty authority keeps "//" paths intact.
+std::string fileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = path.starts_with('/') ? "file://" : "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xf];
+    }
+  }
+  return uri;
+}
+
+}  // namespace
+
+PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
+  if (!path_.empty()) openFile();
+}
+
+PrefStore::~PrefStore() {
+  closeDb();
+}
+
+int PrefStore::getInt(std::string_view key, int fallback) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return fallback;
+  const int* value = std::get_if<int>(&it->second);
+  return value != nullptr ? *value : fallback;
+}
+
+std::string PrefStore::getString(std::string_view key, std::string_view fallback) const {
+  const auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
+  }
+  return std::string(fallback);
+}
+
+bool PrefStore::hasKey(std::string_view key) const {
+  return entries_.find(key) != entries_.end();
+}
+
+void PrefStore::setInt(std::string_view key, int value) {
+  store(key, Value(value));
+}
+
+void PrefStore::setString(std::string_view key, std::string_view value) {
+  store(key, Value(std::string(value)));
+}
+
+void PrefStore::openFile() {
+  std::string problem;
+  const int rc = openAndLoad(path_.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &problem);
+  if (rc == SQLITE_OK) {
+    prepareWrites();
+    return;
+  }
+  if (!isDamage(rc)) {
+    // A folder the game may not write to can still hold saved progress. A read-only connection
+    // can use log files that already exist; when there are none and none can be created, SQLite
+    // only reads the file if told that nothing else changes it ("immutable").
+    closeDb();
+    std::string ignored;
+    if (openAndLoad(path_.c_str(), SQLITE_OPEN_READONLY, &ignored) == SQLITE_OK) {
+      reportWriteFailure(problem);
+      return;
+    }
+    closeDb();
+    const std::string immutable = fileUri(path_) + "?immutable=1";
+    if (openAndLoad(immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &ignored) ==
+        SQLITE_OK) {
+      reportWriteFailure(problem);
+      return;
+    }
+    closeDb();
+    entries_.clear();
+    Log::error("prefs: cannot open " + path_ + " (" + problem +
+               "); preferences last only until the game closes");
+    return;
+  }
+
+  // The damaged file is kept so it can be examined later; the player starts with default settings.
+  closeDb();
+  entries_.clear();
+  std::string moveProblem;
+  if (!moveAside(&moveProblem)) {
+    Log::error("prefs: " + path_ + " is damaged (" + problem + ") and could not be moved aside (" +
+               moveProblem + "); preferences last only until the game closes");
+    return;
+  }
+  Log::error("prefs: " + path_ + " is damaged or not a preference file (" + problem +
+             "); moved it to " + movedAside_ + " and starting with empty preferences");
+  std::string retryProblem;
+  if (openAndLoad(path_.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &retryProblem) !=
+      SQLITE_OK) {
+    closeDb();
+    entries_.clear();
+    Log::error("prefs: cannot create " + path_ + " (" + retryProblem +
+               "); preferences last only until the game closes");
+    return;
+  }
+  prepareWrites();
+}
+
+int PrefStore::openAndLoad(const char* name, int flags, std::string* problem) {
+  // READWRITE quietly falls back to read-only for a write-protected file; prepareWrites() notices.
+  int rc = sqlite3_open_v2(name, &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    *problem = errorText(db_, rc);
+    return rc;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // Closing normally folds the write-ahead log into the main file; a damaged file must keep its
+  // exact bytes until it has been moved aside, so that stays off until the file has checked out.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (!loadAll()) {
+    *problem = loadProblem_;
+    return loadCode_;
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return SQLITE_OK;
+}
+
+bool PrefStore::loadAll() {
+  entries_.clear();
+  const auto fail = [this](int code, std::string text) {
+    entries_.clear();
+    loadCode_ = code;
+    loadProblem_ = std::move(text);
+    return false;
+  };
+
+  std::string check;
+  int rc = runForText(db_, "PRAGMA quick_check", &check);
+  if (rc != SQLITE_OK) return fail(rc, errorText(db_, rc));
+  if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + check);
+
+  std::string tables;
+  rc = runForText(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                  &tables);
+  if (rc != SQLITE_OK) return fail(rc, errorText(db_, rc));
+  if (tables == "0") return true;  // A new file: nothing saved yet.
+
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, svalue FROM prefs", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    // A table named prefs without these columns belongs to something else; it is handled like a
+    // damaged file so the game can still save.
+    if (isDamage(rc)) return fail(rc, errorText(db_, rc));
+    return fail(SQLITE_NOTADB, "unexpected table layout: " + errorText(db_, rc));
+  }
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::string key = columnBytes(stmt, 0);
+    const int kind = sqlite3_column_int(stmt, 1);
+    if (kind == kKindInt) {
+      const sqlite3_int64 value = sqlite3_column_int64(stmt, 2);
+      if (value < INT_MIN || value > INT_MAX) continue;  // Not something this game wrote.
+      entries_.insert_or_assign(std::move(key), Value(static_cast<int>(value)));
+    } else if (kind == kKindString) {
+      entries_.insert_or_assign(std::move(key), Value(columnBytes(stmt, 3)));
+    }
+    // Unknown kinds are skipped so entries from a newer game version do not break this one.
+  }
+  const std::string stepProblem = rc != SQLITE_DONE ? errorText(db_, rc) : std::string();
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return fail(rc, stepProblem);
+  return true;
+}
+
+void PrefStore::prepareWrites() {
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    reportWriteFailure("the file is read-only");
+    return;
+  }
+  std::string mode;
+  int rc = runForText(db_, "PRAGMA journal_mode=WAL", &mode);
+  if (rc != SQLITE_OK) {
+    reportWriteFailure(errorText(db_, rc));
+    return;
+  }
+  if (mode != "wal") {
+    reportWriteFailure("cannot use a write-ahead log (journal mode stays " + mode + ")");
+    return;
+  }
+  // FULL makes each commit wait for the log to reach the disk, so a write survives a power loss.
+  rc = runForText(db_, "PRAGMA synchronous=FULL", nullptr);
+  if (rc == SQLITE_OK) rc = runForText(db_, kCreateTable, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+  }
+  if (rc != SQLITE_OK) reportWriteFailure(errorText(db_, rc));
+}
+
+void PrefStore::reportWriteFailure(const std::string& reason) {
+  if (writeFailed_) return;
+  writeFailed_ = true;
+  Log::error("prefs: cannot save to " + path_ + " (" + reason +
+             "); changes last only until the game closes");
+}
+
+bool PrefStore::moveAside(std::string* problem) {
+  for (int n = 1; n <= kMaxAsideSuffix; ++n) {
+    const std::string aside = path_ + ".corrupt-" + std::to_string(n);
+    if (nameTaken(aside) || nameTaken(aside + "-wal") || nameTaken(aside + "-shm")) continue;
+    int err = 0;
+    const MoveResult moved = moveWithoutReplacing(path_, aside, err);
+    if (moved == MoveResult::kTaken) continue;
+    if (moved == MoveResult::kFailed) {
+      *problem = std::strerror(err);
+      return false;
+    }
+    movedAside_ = aside;
+    // A log left next to a fresh file would be replayed into it, so the side files go along.
+    for (const char* suffix : {"-wal", "-shm"}) {
+      const std::string side = path_ + suffix;
+      if (!nameTaken(side)) continue;
+      if (moveWithoutReplacing(side, aside + suffix, err) != MoveResult::kMoved) {
+        *problem = "moved the file to " + aside + " but not its " + suffix + " file";
+        return false;
+      }
+    }
+    return true;
+  }
+  *problem = "no free name for the damaged copy";
+  return false;
+}
+
+void PrefStore::closeDb() {
+  sqlite3_finalize(upsert_);
+  upsert_ = nullptr;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void PrefStore::store(std::string_view key, const Value& value) {
+  const auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    it->second = value;
+  } else {
+    entries_.emplace(std::string(key), value);
+  }
+  if (upsert_ == nullptr || writeFailed_) return;
+
+  // Autocommit: the single statement is its own transaction, durable once step() returns.
+  int rc = bindBytes(upsert_, 1, key);
+  if (const int* number = std::get_if<int>(&value)) {
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kKindInt);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, *number);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_null(upsert_, 4);
+  } else {
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kKindString);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_null(upsert_, 3);
+    if (rc == SQLITE_OK) rc = bindBytes(upsert_, 4, std::get<std::string>(value));
+  }
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(upsert_);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  const std::string reason = rc != SQLITE_OK ? errorText(db_, rc) : std::string();
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+  // Later writes are not retried: the file then holds a consistent earlier state instead of a mix.
+  if (rc != SQLITE_OK) reportWriteFailure(reason);
+}
+
+}  // namespace engine
