@@ -1,6 +1,7 @@
 // The component base: the engine calls these hooks; the inspector describes public members.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool destroying_ = false;
+  size_t registryIndex_ = 0;  ///< place in the engine's component list, kept by the engine
 };
 
 }  // namespace engine

@@ -202,13 +202,14 @@ void Engine::activateSubtree(GameObject& obj, bool active) {
 // ---- components ----
 
 void Engine::registerComponent(Component& c) {
+  c.registryIndex_ = components_.size();
   components_.push_back(&c);
   pendingStart_.push_back(&c);
 }
 
 void Engine::unregisterComponent(Component& c) {
-  auto it = std::find(components_.rbegin(), components_.rend(), &c);
-  if (it != components_.rend()) *it = nullptr;
+  if (c.registryIndex_ < components_.size() && components_[c.registryIndex_] == &c)
+    components_[c.registryIndex_] = nullptr;
   auto st = std::find(pendingStart_.begin(), pendingStart_.end(), &c);
   if (st != pendingStart_.end()) *st = nullptr;
   componentsDirty_ = true;
@@ -220,6 +221,7 @@ void Engine::unregisterComponent(Component& c) {
 void Engine::compactComponents() {
   if (!componentsDirty_) return;
   std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
   std::erase(pendingStart_, nullptr);
   componentsDirty_ = false;
 }
