@@ -9,11 +9,15 @@
 #include "app/script_runner.h"
 #include "backends/headless/headless_backend.h"
 #include "engine/core/engine.h"
+#include "engine/platform/ads_service.h"
+#include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/sim_host.h"
 #include "engine/prefs/pref_store.h"
 #include "game/publisher/host_names.h"
+#include "scenes/publisher_objects.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -28,6 +32,24 @@ std::string defaultAssets() {
     if (std::filesystem::is_directory(beside / "My", ec)) return beside.string();
   }
   return FF_DEFAULT_ASSETS;
+}
+
+// The host the game runs in, the advertising stand-in and the bridge's test mode.
+void installPublisherPlatform(engine::Engine& engine, const Options& opt) {
+  if (opt.host == "sim") {
+    engine::SimHostSettings sim;
+    sim.channel = opt.channel;
+    sim.age = opt.age;
+    sim.reward = opt.reward;
+    sim.order = opt.order;
+    sim.autoReports = opt.simVideo == "auto";
+    sim.reportObject = std::string(game::kHostReportObject);
+    engine.setHost(std::make_unique<engine::SimHost>(std::move(sim)));
+  } else {
+    engine.setHost(std::make_unique<engine::NoHost>());
+  }
+  engine.setAds(std::make_unique<engine::DesktopAds>(opt.adsReady));
+  scenes::setBridgeTestMode(opt.testMode);
 }
 
 int usageError(std::ostream& err, const std::string& message) {
@@ -75,6 +97,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
   engine.setPrefs(std::make_unique<engine::PrefStore>(prefsPath));
 
+  installPublisherPlatform(engine, opt);
   scenes::registerScenes(engine);
   if (!engine.hasScene(opt.firstScene))
     return usageError(err, "bad value for --first-scene: '" + opt.firstScene + "'");

@@ -19,6 +19,8 @@
 #include <cstdlib>
 
 #include "engine/physics/physics_world.h"
+#include "engine/platform/ads_service.h"
+#include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
 
@@ -38,7 +40,9 @@ double realClock() {
 Engine::Engine()
     : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
       physics_(std::make_unique<PhysicsWorld>()),
-      prefs_(std::make_unique<PrefStore>("")) {
+      prefs_(std::make_unique<PrefStore>("")),
+      host_(std::make_unique<NoHost>()),
+      ads_(std::make_unique<DesktopAds>(true)) {
   persistent_->live_ = true;
   previous_ = g_current;
   g_current = this;
@@ -68,6 +72,16 @@ Engine* Engine::currentOrNull() {
 
 void Engine::setPrefs(std::unique_ptr<PrefStore> store) {
   prefs_ = std::move(store);
+}
+
+void Engine::setHost(std::unique_ptr<HostActivity> host) {
+  host_ = host ? std::move(host) : std::make_unique<NoHost>();
+  host_->setReportQueue([this](HostMessage m) { postMessage(std::move(m)); });
+  isAndroid = host_->isAndroid();
+}
+
+void Engine::setAds(std::unique_ptr<AdsService> ads) {
+  ads_ = ads ? std::move(ads) : std::make_unique<DesktopAds>(true);
 }
 
 // ---- scenes ----

@@ -16,6 +16,8 @@ namespace engine {
 
 class PrefStore;
 class PhysicsWorld;
+class HostActivity;
+class AdsService;
 
 /// A message from the host activity: call `method` on the object named `object` with `text`.
 struct HostMessage {
@@ -111,6 +113,13 @@ class Engine {
   /// The preference store; the engine starts with a memory-only one.
   PrefStore& prefs() { return *prefs_; }
   void setPrefs(std::unique_ptr<PrefStore> store);
+  /// The host activity; the engine starts with none (not Android). Fetch it anew for each call.
+  HostActivity& host() { return *host_; }
+  /// Installs `host`: its reports go to this engine's message queue, and `isAndroid` follows it.
+  void setHost(std::unique_ptr<HostActivity> host);
+  /// The advertising service; the engine starts with the desktop stand-in (fills when cached).
+  AdsService& ads() { return *ads_; }
+  void setAds(std::unique_ptr<AdsService> ads);
 
   // ---- application ----
   /// Quit requested (by the game or a script).
@@ -190,6 +199,8 @@ class Engine {
 
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<HostActivity> host_;
+  std::unique_ptr<AdsService> ads_;
 
   bool inFrame_ = false;
   bool inFixed_ = false;

@@ -1,0 +1,24 @@
+// A reward panel: the dialog that stands in for a game-state report until the player closes it.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+
+namespace game {
+
+/// Sits on each reward panel of a reward canvas ("FreeCoinsReward", "UnlockLevelReward"). The
+/// panel is found by its object name; closing it sends `panelState` to the host.
+class RewardPanel final : public engine::Component {
+ public:
+  int panelState = 1;  ///< the game-state code this panel stands for; chooses the reward
+  engine::Ref<engine::GameObject> closeBtn;  ///< the close button; empty: the child "CloseBtn"
+  float delayTime = 3.0f;  ///< real seconds before the close button is shown, when delayed
+
+  void describe(engine::Inspector& in) override;
+  std::string_view className() const override { return "RewardPanel"; }
+};
+
+}  // namespace game

@@ -1,0 +1,84 @@
+// A running engine with the game's scenes and a chosen host, for tests of the publisher layer.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/platform/host_activity.h"
+#include "engine/platform/log.h"
+#include "engine/platform/sim_host.h"
+#include "game/publisher/host_names.h"
+#include "scenes/publisher_objects.h"
+#include "scenes/scenes.h"
+
+namespace publisher_test {
+
+/// Where the game runs.
+enum class Platform { Desktop, SimHost };
+
+/// One engine with the real scenes, its output lines captured ("[info] ...", "[host] ...").
+class World {
+ public:
+  struct Setup {
+    Platform platform = Platform::Desktop;
+    bool testMode = false;
+    engine::SimHostSettings sim{};  ///< used on Platform::SimHost; the report object is filled
+    std::string firstScene = "health";
+  };
+
+  explicit World(Setup setup) {
+    if (setup.platform == Platform::SimHost) {
+      setup.sim.reportObject = std::string(game::kHostReportObject);
+      engine.setHost(std::make_unique<engine::SimHost>(setup.sim));
+    }
+    scenes::setBridgeTestMode(setup.testMode);
+    scenes::registerScenes(engine);
+    engine.start(setup.firstScene);
+  }
+
+  /// Replaces the host (tests that need a host of their own).
+  void useHost(std::unique_ptr<engine::HostActivity> host) { engine.setHost(std::move(host)); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.frame(1.0 / 60.0);
+  }
+  /// Delivers a host report before the next frame, as the host would.
+  void report(std::string method, std::string text = "") {
+    engine.postMessage({std::string(game::kHostReportObject), std::move(method), std::move(text)});
+  }
+  int count(std::string_view line) const {
+    int n = 0;
+    for (const auto& l : lines) n += l == line;
+    return n;
+  }
+  bool has(std::string_view line) const { return count(line) > 0; }
+  /// Lines starting with `prefix` ("[host]", "[error]").
+  std::vector<std::string> linesWith(std::string_view prefix) const {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+      if (l.starts_with(prefix)) out.push_back(l);
+    return out;
+  }
+  std::string joined() const {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+  }
+
+  std::vector<std::string> lines;
+
+ private:
+  engine::ScopedLogSink sink_{[this](std::string_view channel, std::string_view text) {
+    std::string line;
+    if (!channel.empty()) line = "[" + std::string(channel) + "] ";
+    line += text;
+    lines.push_back(std::move(line));
+  }};
+
+ public:
+  engine::Engine engine;
+};
+
+}  // namespace publisher_test
