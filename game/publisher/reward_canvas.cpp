@@ -40,7 +40,7 @@ void RewardCanvas::ShowThisRewardPanel(std::string name) {
     engine::Log::error("未找到指定对象，请添加后再试");
     return;
   }
-  // Copied: starting a grow-in runs it to its first wait, and that must not see the list move.
+  // Copied: showing or hiding a panel runs its enable hooks at once, which may touch the list.
   std::vector<engine::Ref<engine::GameObject>> panels = rewardPanels;
   for (const auto& panel : panels) {
     if (!panel) continue;  // a destroyed entry has no name to match
