@@ -32,9 +32,10 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-/// Splits off the first word; `rest` keeps everything after the single separating space.
+/// Splits off the first word; `rest` keeps everything after the single separating space,
+/// trailing blanks included (a `host budan ARG` argument is the rest of the line as written).
 std::string_view word(std::string_view& rest) {
-  rest = trim(rest);
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
   size_t sp = rest.find_first_of(" \t");
   std::string_view w = rest.substr(0, sp);
   rest = sp == std::string_view::npos ? std::string_view() : rest.substr(sp + 1);
@@ -460,7 +461,7 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo, bool& stop) {
     return setCommand(selText, field, unescape(trim(rest)), lineNo);
   }
   if (cmd == "pref") {
-    std::string_view keyText = trim(rest);
+    std::string_view keyText = rest;  // the rest of the line, blanks included
     std::string key = unescape(keyText);
     engine::PrefStore& p = engine_.prefs();
     if (!p.hasKey(key)) return say("pref " + std::string(keyText) + " absent"), true;

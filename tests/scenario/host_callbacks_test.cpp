@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     Host, ReDelivery,
     ::testing::Values(OrderText{"Zero", "0", "0"}, OrderText{"Empty", "", ""},
                       OrderText{"Spaces", "  12 34\\x20\\x20", "  12 34  "},
+                      OrderText{"TrailingBlanks", " 8  ", " 8  "},
                       OrderText{"Quotes", "\"7'\\\\\"", "\"7'\\\""},
                       OrderText{"NotANumber", "-0x1F.5e3", "-0x1F.5e3"},
                       OrderText{"Long", std::string(10000, '9'), std::string(10000, '9')},
