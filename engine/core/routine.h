@@ -55,27 +55,22 @@ class Routine {
 double gameClock();
 double realClock();
 
-/// Waits `seconds` of scaled game time (stands still while the time scale is 0).
-struct WaitForSeconds {
+/// Waits `seconds` on the game clock (scaled) or the real clock, as `Kind` says.
+template <WaitKind Kind>
+struct TimedWait {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept {
-    h.promise().kind = WaitKind::GameTime;
-    h.promise().until = gameClock() + seconds;
+    h.promise().kind = Kind;
+    h.promise().until = (Kind == WaitKind::GameTime ? gameClock() : realClock()) + seconds;
   }
   void await_resume() const noexcept {}
 };
 
+/// Waits `seconds` of scaled game time (stands still while the time scale is 0).
+using WaitForSeconds = TimedWait<WaitKind::GameTime>;
 /// Waits `seconds` of real time (goes on while paused).
-struct WaitForSecondsRealtime {
-  float seconds;
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept {
-    h.promise().kind = WaitKind::RealTime;
-    h.promise().until = realClock() + seconds;
-  }
-  void await_resume() const noexcept {}
-};
+using WaitForSecondsRealtime = TimedWait<WaitKind::RealTime>;
 
 /// Waits until the next frame's resume pass.
 struct NextFrame {
