@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake make pkg-config git
   libsqlite3-dev sqlite3
+  libopenal-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev
   clang clang-format libclang-rt-14-dev

@@ -1,13 +1,45 @@
 // Headless backend: the renderer runs every frame so visibility matches the window backend.
 #include "backends/headless/headless_backend.h"
 
+#include <cstdlib>
+
 #include "engine/core/engine.h"
+#include "engine/platform/log.h"
 #include "engine/render/render.h"
 
 namespace engine {
+namespace {
 
-HeadlessBackend::HeadlessBackend(Engine& engine) {
+constexpr int kMixFrequency = 44100;
+
+std::unique_ptr<AudioOutput> openDevice() {
+  std::string problem;
+  std::unique_ptr<AudioOutput> device;
+  if (std::getenv("ALSOFT_DRIVERS") || std::getenv("ALSOFT_CONF")) {
+    // The caller picked OpenAL's output ("wave" writes a file, "null" plays into nothing); it
+    // runs in real time.
+    device = openOpenAL(problem);
+  } else {
+    // A headless run never sounds through the speakers: OpenAL mixes each frame's samples into
+    // nothing, in step with the fixed frames. No playback driver is needed, so none is probed.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    device = openOpenALLoopback(kMixFrequency, problem);
+  }
+  if (device) return device;
+  Log::warning("audio: " + problem + "; sounds are silent");
+  return std::make_unique<SilentOutput>();
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(Engine& engine, std::unique_ptr<AudioOutput> audioOutput)
+    : audio_(std::make_unique<AudioSystem>(audioOutput ? std::move(audioOutput) : openDevice())) {
   engine.addFrameSystem(&Renderer::render);
+  AudioSystem* audio = audio_.get();
+  engine.addFrameSystem([audio, &engine] { audio->update(engine.unscaledDeltaTime()); });
+  audio_->setPlayObserver([](const AudioSource& source) {
+    if (source.clip) Log::line("audio", "play " + source.clip->name);
+  });
 }
 
 bool HeadlessBackend::screenshot(const std::string&, std::string& error) {

@@ -7,8 +7,20 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/log.h"
 
 namespace engine {
+
+std::optional<int> parseIntArgument(std::string_view op, std::string_view text) {
+  int v = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) {
+    Log::error("operation " + std::string(op) + " needs an integer, got '" + std::string(text) +
+               "'");
+    return std::nullopt;
+  }
+  return v;
+}
 
 std::string formatValue(bool v) {
   return v ? "True" : "False";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace engine {
 
 class Component;
 class GameObject;
+
+/// The integer an operation argument spells, or nothing (after logging an error naming `op`).
+std::optional<int> parseIntArgument(std::string_view op, std::string_view text);
 
 /// Type-erased access to a handle field (object or component reference).
 struct RefAccess {
@@ -82,6 +86,19 @@ class Inspector {
     C* self = static_cast<C*>(target());
     onMethod(
         name, [self, m](std::string_view arg) { (self->*m)(std::string(arg)); }, true);
+  }
+  /// A public operation with one integer argument, given as decimal text (a button's bound
+  /// argument); text that is not a whole integer logs an error and the operation is not run.
+  template <class C>
+  void method(std::string_view name, void (C::*m)(int)) {
+    if (!wantsMethod(name)) return;
+    C* self = static_cast<C*>(target());
+    onMethod(
+        name,
+        [self, m, op = std::string(name)](std::string_view arg) {
+          if (std::optional<int> v = parseIntArgument(op, arg)) (self->*m)(*v);
+        },
+        true);
   }
 
  protected:

@@ -40,7 +40,7 @@ void Button::click() {
       continue;
     }
     if (MethodCall call = findMethod(*target, b.method))
-      call.call("");
+      call.call(b.argument);
     else
       Log::error("Button " + name() + ": " + std::string(target->className()) + " has no " +
                  b.method);

@@ -67,13 +67,21 @@ class Button final : public Component {
   struct Binding {
     Ref<Component> target;
     std::string method;
+    std::string argument;  ///< passed to an operation that takes one (text or integer)
   };
   bool interactable = true;
   std::vector<Binding> onClick;
 
   /// Adds a handler: `method` of `target`, looked up by name when clicked.
   void bind(Component& target, std::string method) {
-    onClick.push_back({&target, std::move(method)});
+    onClick.push_back({&target, std::move(method), {}});
+  }
+  /// Adds a handler that passes a fixed argument set with the scene (`setMusic` with 1).
+  void bind(Component& target, std::string method, std::string argument) {
+    onClick.push_back({&target, std::move(method), std::move(argument)});
+  }
+  void bind(Component& target, std::string method, int argument) {
+    bind(target, std::move(method), std::to_string(argument));
   }
   /// True when the button takes clicks (interactable, enabled, object active).
   bool clickable() const { return interactable && isActiveAndEnabled(); }

@@ -1,0 +1,323 @@
+// The OpenAL Soft output: one AL source per voice, one AL buffer per clip.
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "engine/audio/audio_output.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+namespace {
+
+// OpenAL refuses a pitch of 0 or less; a vanishing pitch is the nearest it plays.
+constexpr float kMinPitch = 1e-4f;
+
+// Renders loopback devices: the mixer runs only when asked, for exactly the frame's samples.
+struct Loopback {
+  LPALCRENDERSAMPLESSOFT render = nullptr;
+  int frequency = 0;
+};
+
+class OpenALOutput final : public AudioOutput {
+ public:
+  OpenALOutput(ALCdevice* device, ALCcontext* context, Loopback loopback = {})
+      : device_(device), context_(context), loopback_(loopback) {}
+  ~OpenALOutput() override {
+    use();
+    for (auto& [id, v] : voices_) alDeleteSources(1, &v.source);
+    for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+  }
+  OpenALOutput(const OpenALOutput&) = delete;
+  OpenALOutput& operator=(const OpenALOutput&) = delete;
+
+  std::string_view name() const override { return "OpenAL Soft"; }
+
+  VoiceId createVoice() override {
+    use();
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+      if (!reportedNoVoices_) Log::error("audio: the device has no more voices");
+      reportedNoVoices_ = true;
+      return 0;
+    }
+    VoiceId id = next_++;
+    voices_[id] = Voice{source, nullptr};
+    return id;
+  }
+
+  void destroyVoice(VoiceId voice) override {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    use();
+    alDeleteSources(1, &it->second.source);
+    voices_.erase(it);
+    releaseUnusedBuffers();
+  }
+
+  void setClip(VoiceId voice, const std::shared_ptr<const AudioClip>& clip) override {
+    Voice* v = find(voice);
+    if (!v) return;
+    use();
+    alSourceStop(v->source);
+    alSourcei(v->source, AL_BUFFER, 0);
+    v->clip = clip;
+    if (clip) {
+      if (ALuint buffer = bufferFor(clip))
+        alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
+    }
+    releaseUnusedBuffers();
+  }
+
+  void setGain(VoiceId voice, float gain) override {
+    if (Voice* v = find(voice)) {
+      use();
+      alSourcef(v->source, AL_GAIN, std::max(0.0f, gain));
+    }
+  }
+
+  void setPitch(VoiceId voice, float pitch) override {
+    if (Voice* v = find(voice)) {
+      use();
+      alSourcef(v->source, AL_PITCH, std::max(kMinPitch, pitch));
+    }
+  }
+
+  void setLooping(VoiceId voice, bool loop) override {
+    if (Voice* v = find(voice)) {
+      use();
+      alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
+  }
+
+  void play(VoiceId voice, float offsetSeconds) override {
+    Voice* v = find(voice);
+    if (!v || !v->clip) return;
+    use();
+    // Rewinding first makes the offset the start of this play, whatever the voice was doing.
+    alSourceRewind(v->source);
+    if (offsetSeconds < 0 || offsetSeconds >= v->clip->length()) return;
+    if (offsetSeconds > 0) alSourcef(v->source, AL_SEC_OFFSET, offsetSeconds);
+    alSourcePlay(v->source);
+  }
+
+  void pause(VoiceId voice) override {
+    if (Voice* v = find(voice)) {
+      use();
+      if (stateOf(*v) == VoiceState::Playing) alSourcePause(v->source);
+    }
+  }
+
+  void resume(VoiceId voice) override {
+    if (Voice* v = find(voice)) {
+      use();
+      if (stateOf(*v) == VoiceState::Paused) alSourcePlay(v->source);
+    }
+  }
+
+  void stop(VoiceId voice) override {
+    if (Voice* v = find(voice)) {
+      use();
+      alSourceStop(v->source);
+    }
+  }
+
+  VoiceState state(VoiceId voice) override {
+    Voice* v = find(voice);
+    if (!v) return VoiceState::Stopped;
+    use();
+    return stateOf(*v);
+  }
+
+  float position(VoiceId voice) override {
+    Voice* v = find(voice);
+    if (!v) return 0;
+    use();
+    if (stateOf(*v) == VoiceState::Stopped) return 0;
+    ALfloat seconds = 0;
+    alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
+    return seconds;
+  }
+
+  void seek(VoiceId voice, float seconds) override {
+    Voice* v = find(voice);
+    if (!v || !v->clip) return;
+    use();
+    if (stateOf(*v) == VoiceState::Stopped) return;
+    if (seconds < 0 || seconds >= v->clip->length()) return;
+    alSourcef(v->source, AL_SEC_OFFSET, seconds);
+  }
+
+  float gain(VoiceId voice) override {
+    Voice* v = find(voice);
+    if (!v) return 0;
+    use();
+    ALfloat g = 0;
+    alGetSourcef(v->source, AL_GAIN, &g);
+    return g;
+  }
+
+  float pitch(VoiceId voice) override {
+    Voice* v = find(voice);
+    if (!v) return 0;
+    use();
+    ALfloat p = 0;
+    alGetSourcef(v->source, AL_PITCH, &p);
+    return p;
+  }
+
+  void setMasterGain(float gain) override {
+    use();
+    alListenerf(AL_GAIN, std::max(0.0f, gain));
+  }
+
+  float masterGain() override {
+    use();
+    ALfloat g = 0;
+    alGetListenerf(AL_GAIN, &g);
+    return g;
+  }
+
+  void advance(double seconds) override {
+    if (!loopback_.render || seconds <= 0) return;
+    // Whole samples per frame; the fraction carries over so no time is lost or gained.
+    pending_ += seconds * loopback_.frequency;
+    const double whole = std::floor(pending_);
+    pending_ -= whole;
+    auto frames = static_cast<size_t>(whole);
+    scratch_.resize(frames * 2);
+    use();
+    if (frames > 0) loopback_.render(device_, scratch_.data(), static_cast<ALCsizei>(frames));
+  }
+
+ private:
+  struct Voice {
+    ALuint source;
+    std::shared_ptr<const AudioClip> clip;
+  };
+  struct Buffer {
+    ALuint buffer;
+    std::shared_ptr<const AudioClip> clip;  // keeps the clip as long as a voice may use it
+  };
+
+  // One context is current per process; make it ours before every call.
+  void use() {
+    if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+  }
+
+  Voice* find(VoiceId voice) {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? nullptr : &it->second;
+  }
+
+  static VoiceState stateOf(const Voice& v) {
+    ALint s = AL_STOPPED;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &s);
+    if (s == AL_PLAYING) return VoiceState::Playing;
+    if (s == AL_PAUSED) return VoiceState::Paused;
+    return VoiceState::Stopped;
+  }
+
+  ALuint bufferFor(const std::shared_ptr<const AudioClip>& clip) {
+    auto it = buffers_.find(clip.get());
+    if (it != buffers_.end()) return it->second.buffer;
+    if (clip->samples.empty()) return 0;
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, clip->samples.data(),
+                 static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->frequency);
+    if (alGetError() != AL_NO_ERROR) {
+      Log::error("audio: the device refused clip " + clip->name);
+      alDeleteBuffers(1, &buffer);
+      return 0;
+    }
+    buffers_[clip.get()] = Buffer{buffer, clip};
+    return buffer;
+  }
+
+  // A buffer no voice holds any more is freed, so clips are not kept for the whole run.
+  void releaseUnusedBuffers() {
+    for (auto it = buffers_.begin(); it != buffers_.end();) {
+      bool used = std::any_of(voices_.begin(), voices_.end(),
+                              [&](const auto& kv) { return kv.second.clip.get() == it->first; });
+      if (used) {
+        ++it;
+        continue;
+      }
+      alDeleteBuffers(1, &it->second.buffer);
+      it = buffers_.erase(it);
+    }
+  }
+
+  ALCdevice* device_;
+  ALCcontext* context_;
+  Loopback loopback_;
+  double pending_ = 0;            // samples owed to the loopback mixer
+  std::vector<int16_t> scratch_;  // the rendered frame, heard by no one
+  std::map<VoiceId, Voice> voices_;
+  std::map<const AudioClip*, Buffer> buffers_;
+  VoiceId next_ = 1;
+  bool reportedNoVoices_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> openOpenAL(std::string& problem) {
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) {
+    problem = "no OpenAL device could be opened";
+    return nullptr;
+  }
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    problem = "the OpenAL device refused a context";
+    return nullptr;
+  }
+  return std::make_unique<OpenALOutput>(device, context);
+}
+
+std::unique_ptr<AudioOutput> openOpenALLoopback(int frequency, std::string& problem) {
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    problem = "OpenAL has no loopback device";
+    return nullptr;
+  }
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto render =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  ALCdevice* device = open && render ? open(nullptr) : nullptr;
+  if (!device) {
+    problem = "OpenAL could not open a loopback device";
+    return nullptr;
+  }
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_SHORT_SOFT,
+                               ALC_FREQUENCY,
+                               frequency,
+                               0};
+  ALCcontext* context = alcCreateContext(device, attributes);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    problem = "the OpenAL loopback device refused a context";
+    return nullptr;
+  }
+  return std::make_unique<OpenALOutput>(device, context, Loopback{render, frequency});
+}
+
+}  // namespace engine
