@@ -15,7 +15,9 @@ constexpr int kMixFrequency = 44100;
 std::unique_ptr<AudioOutput> openDevice() {
   std::string problem;
   std::unique_ptr<AudioOutput> device;
-  if (std::getenv("ALSOFT_DRIVERS") || std::getenv("ALSOFT_CONF")) {
+  // Decided once per process, before this backend sets ALSOFT_DRIVERS itself below.
+  static const bool callerPicked = std::getenv("ALSOFT_DRIVERS") || std::getenv("ALSOFT_CONF");
+  if (callerPicked) {
     // The caller picked OpenAL's output ("wave" writes a file, "null" plays into nothing); it
     // runs in real time.
     device = openOpenAL(problem);

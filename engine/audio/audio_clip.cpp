@@ -63,6 +63,8 @@ bool decodeWav(std::string_view b, AudioClip& out, std::string& error) {
       channels = le16(b, body + 2);
       rate = le32(b, body + 4);
       bits = le16(b, body + 14);
+      // The extensible layout (what OpenAL's wave writer makes) names its coding in a subformat.
+      if (format == 0xFFFE && size >= 40) format = le16(b, body + 24);
       haveFormat = true;
     } else if (id == "data") {
       if (!haveFormat) {

@@ -29,7 +29,8 @@ class AudioClip {
   static std::shared_ptr<const AudioClip> Load(std::string_view path);
 };
 
-/// Decodes a RIFF WAVE image of 8-bit or 16-bit PCM, mono or stereo, into `out` (samples,
+/// Decodes a RIFF WAVE image of 8-bit or 16-bit PCM (plain or in the extensible layout), mono or
+/// stereo, into `out` (samples,
 /// frequency, channels). Returns false and describes the problem in `error` otherwise; never
 /// reads past the end of `bytes`.
 bool decodeWav(std::string_view bytes, AudioClip& out, std::string& error);

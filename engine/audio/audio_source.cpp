@@ -28,7 +28,7 @@ float clamp01(float v) {
 // ---- system ----
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output)
-    : output_(output ? std::move(output) : std::make_unique<SilentOutput>()), installed_(true) {
+    : output_(output ? std::move(output) : std::make_unique<SilentOutput>()) {
   installed().push_back(this);
 }
 

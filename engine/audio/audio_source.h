@@ -118,8 +118,6 @@ class AudioSystem {
   std::unique_ptr<AudioOutput> output_;
   float master_ = 1;
   PlayObserver observer_;
-  AudioSystem* previous_ = nullptr;
-  bool installed_ = false;
 };
 
 }  // namespace engine

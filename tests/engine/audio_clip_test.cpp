@@ -23,18 +23,26 @@ struct Layout {
   std::string data;              ///< raw sample bytes
   bool extraChunkFirst = false;  ///< an odd-sized "LIST" chunk before "fmt "
   bool dataBeforeFormat = false;
-  long sizeSkew = 0;  ///< added to the data chunk's stated size
+  long sizeSkew = 0;        ///< added to the data chunk's stated size
+  bool extensible = false;  ///< the format tag 0xFFFE with `format` as the subformat
 };
 
 std::string wav(const Layout& l) {
   std::string fmt = "fmt ";
-  put32(fmt, 16);
-  put16(fmt, l.format);
+  put32(fmt, l.extensible ? 40 : 16);
+  put16(fmt, l.extensible ? 0xFFFE : l.format);
   put16(fmt, l.channels);
   put32(fmt, static_cast<uint32_t>(l.rate));
   put32(fmt, static_cast<uint32_t>(l.rate * l.channels * l.bits / 8));
   put16(fmt, l.channels * l.bits / 8);
   put16(fmt, l.bits);
+  if (l.extensible) {
+    put16(fmt, 22);      // extension size
+    put16(fmt, l.bits);  // valid bits
+    put32(fmt, 4);       // channel mask: front centre
+    put16(fmt, l.format);
+    fmt += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
+  }
   std::string data = "data";
   put32(data, static_cast<uint32_t>(static_cast<long>(l.data.size()) + l.sizeSkew));
   data += l.data;
@@ -103,6 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {.data = samples16({1, 2}) + std::string(1, '\x05')},
                    true,
                    {1, 2}},
+        // OpenAL's wave writer uses the extensible layout.
+        DecodeCase{
+            "ExtensiblePcm", {.data = samples16({3, -3}), .extensible = true}, true, {3, -3}},
+        DecodeCase{"ExtensibleFloat",
+                   {.format = 3, .bits = 32, .data = std::string(8, '\0'), .extensible = true},
+                   false,
+                   {}},
         DecodeCase{"Float", {.format = 3, .bits = 32, .data = std::string(8, '\0')}, false, {}},
         DecodeCase{"TwentyFourBit", {.bits = 24, .data = std::string(6, '\0')}, false, {}},
         DecodeCase{"SixChannels", {.channels = 6, .data = std::string(12, '\0')}, false, {}},
