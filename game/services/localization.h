@@ -1,0 +1,83 @@
+// Chinese and English texts: the language manager and the texts and images that follow it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/platform/resources.h"
+#include "game/services/localization_table.h"
+
+namespace engine {
+class Text;
+class Image;
+}  // namespace engine
+
+namespace game {
+
+/// The language in force and the two text tables from the resource "My/lang". One instance per
+/// launch, made on the first request; the table and the stored language are read only then.
+class LocalizationManager {
+ public:
+  /// The resource the tables are read from.
+  static constexpr std::string_view kResource = "My/lang";
+
+  /// The single instance. The first request builds the tables, stores a language if none is
+  /// stored yet ("en" on the "overseas" channel, else "zh") and takes the stored one.
+  static LocalizationManager& GetInstance();
+
+  /// Makes `lan` the language in force and stores it as "lang"; the value is not checked.
+  void setLang(std::string lan);
+  /// The text for `key` in the language in force (the Chinese table for "zh", the English one
+  /// for anything else), or null when that table has no such key.
+  const std::string* GetValue(std::string_view key) const;
+
+  std::string language = "zh";  ///< "zh" Chinese, "en" English
+  TextTable dic1;               ///< key → Chinese text
+  TextTable dic2;               ///< key → English text
+
+  /// Forgets the instance, as the end of a launch does; the next request builds a new one.
+  /// In-process runs of the program (tests) call it between launches.
+  static void Reset();
+
+ private:
+  LocalizationManager();
+  static std::unique_ptr<LocalizationManager> _instance;
+};
+
+/// Shows the text of `key` in the language in force on the object's UI text, and puts it back
+/// every frame when the language or other code changed it.
+class LocalizationText final : public engine::Component {
+ public:
+  std::string key = " ";  ///< table key of the text to show
+
+  void Start() override;
+  void Update() override;
+  void describe(engine::Inspector& in) override;
+  std::string_view className() const override { return "LocalizationText"; }
+
+ private:
+  engine::Text* label();
+  bool reported_ = false;  // a missing UI text is said once
+};
+
+/// Shows `zh` or `en` on the object's UI image for the language in force; any other language
+/// keeps the picture it had.
+class LocalizationImage final : public engine::Component {
+ public:
+  std::string key;    ///< the language last applied (not a table key)
+  engine::Sprite zh;  ///< picture for "zh"
+  engine::Sprite en;  ///< picture for "en"
+
+  void Start() override;
+  void Update() override;
+  void describe(engine::Inspector& in) override;
+  std::string_view className() const override { return "LocalizationImage"; }
+
+ private:
+  void apply();
+  bool reported_ = false;
+};
+
+}  // namespace game

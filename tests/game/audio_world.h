@@ -1,0 +1,88 @@
+// A running game for the sound and language tests: the real scenes, the headless backend with
+// its audio, a script runner, and every output line captured.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/script_runner.h"
+#include "backends/headless/headless_backend.h"
+#include "engine/core/engine.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/platform/resources.h"
+#include "game/services/audio_manager.h"
+#include "game/services/localization.h"
+#include "scenes/scenes.h"
+
+namespace audio_test {
+
+/// One launch of the game in this process, started in "health" with a fresh memory store.
+class World {
+ public:
+  /// `assets` replaces the game's assets folder (tests with a language resource of their own).
+  explicit World(std::string assets = FF_DEFAULT_ASSETS, uint64_t seed = 7) {
+    engine::Resources::setRoot(std::move(assets));
+    engine::Random::seed(seed);
+    // Each World is a launch of its own: the language manager of an earlier one is gone.
+    game::LocalizationManager::Reset();
+    scenes::registerScenes(engine);
+    engine.start("health");
+  }
+  ~World() { game::LocalizationManager::Reset(); }
+
+  /// Runs script commands (one a line); fails the test on a script error.
+  void run(const std::string& script) {
+    std::istringstream in(script);
+    EXPECT_EQ(runner.run(in), 0) << joined();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) runner.runFrame();
+  }
+  game::AudioManager& manager() { return *game::AudioManager::instance; }
+  /// The record named `name` (the first, as the manager searches).
+  game::Sound& sound(std::string_view name) {
+    for (game::Sound& s : manager().sounds)
+      if (s.name == name) return s;
+    ADD_FAILURE() << "no record " << name;
+    return manager().sounds.front();
+  }
+
+  int count(std::string_view line) const {
+    int n = 0;
+    for (const auto& l : lines) n += l == line;
+    return n;
+  }
+  bool has(std::string_view line) const { return count(line) > 0; }
+  /// Lines starting with `prefix` ("[audio]", "[warning]").
+  std::vector<std::string> linesWith(std::string_view prefix) const {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+      if (l.starts_with(prefix)) out.push_back(l);
+    return out;
+  }
+  std::string joined() const {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+  }
+
+  std::vector<std::string> lines;
+
+ private:
+  engine::ScopedLogSink sink_{[this](std::string_view channel, std::string_view text) {
+    std::string line;
+    if (!channel.empty()) line = "[" + std::string(channel) + "] ";
+    line += text;
+    lines.push_back(std::move(line));
+  }};
+
+ public:
+  engine::Engine engine;
+  engine::HeadlessBackend backend{engine};
+  app::ScriptRunner runner{engine, backend, nullptr};
+};
+
+}  // namespace audio_test
