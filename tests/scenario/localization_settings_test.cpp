@@ -1,0 +1,72 @@
+// Scripts against the program: the settings panel speaks the stored language, a first launch
+// stores one, and a broken language resource is reported while the program runs on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/services/localization.h"
+#include "tests/support/run_script.h"
+
+namespace {
+using testing_support::runScript;
+
+// Each run is a launch: the language manager of an earlier run in this process is gone.
+testing_support::RunResult launch(const std::string& script, std::vector<std::string> args = {}) {
+  game::LocalizationManager::Reset();
+  return runScript(script, std::move(args));
+}
+
+const char* kOpenSettings =
+    "load MainMenu\n"
+    "set SettingsPanel activeSelf True\n"
+    "frames 1\n"
+    "text SettingsTitle\n"
+    "text MusicLabel\n"
+    "pref lang\n";
+
+TEST(LocalizedSettings, ShowTheStoredLanguageOrTheOneAFirstLaunchStores) {
+  struct Case {
+    std::string setup, title, music, lang;
+  };
+  for (const Case& c : {Case{"setpref lang string en\n", "Settings", "Music", "en"},
+                        Case{"setpref lang string zh\n", "设置", "音乐", "zh"},
+                        Case{"setpref lang string fr\n", "Settings", "Music", "fr"},
+                        // Nothing stored, a desktop channel: Chinese, and it is stored.
+                        Case{"", "设置", "音乐", "zh"}}) {
+    auto r = launch(c.setup + kOpenSettings);
+    ASSERT_EQ(r.status, 0) << r.joined();
+    EXPECT_EQ(r.value("text SettingsTitle"), c.title) << c.setup;
+    EXPECT_EQ(r.value("text MusicLabel"), c.music) << c.setup;
+    EXPECT_EQ(r.value("pref lang"), c.lang) << c.setup;
+    EXPECT_EQ(r.has("[info] getChannel：xiaomi"), c.setup.empty()) << r.joined();
+  }
+}
+
+TEST(LocalizedSettings, TheOverseasChannelStartsInEnglish) {
+  auto r = launch(kOpenSettings, {"--host", "sim", "--channel", "overseas"});
+  ASSERT_EQ(r.status, 0) << r.joined();
+  EXPECT_EQ(r.value("text SettingsTitle"), "Settings");
+  EXPECT_EQ(r.value("pref lang"), "en");
+}
+
+TEST(LocalizedSettings, ABrokenLanguageResourceIsReportedAndTheGameRunsOn) {
+  testing_support::TempDir assets;
+  std::filesystem::create_directories(assets.file("My"));
+  std::ofstream(assets.file("My/lang"), std::ios::binary)
+      << "settings=设置=Settings\nmusic\nsettings=again=Again\n";
+  auto r =
+      launch(std::string("setpref lang string en\n") + kOpenSettings + "frames 10\necho alive\n",
+             {"--assets", assets.path()});
+  ASSERT_EQ(r.status, 0) << r.joined();
+  EXPECT_EQ(r.count("[error] My/lang line 2: 1 field where key=Chinese=English needs 3 (left out)"),
+            1);
+  EXPECT_EQ(r.count("[error] My/lang line 3: key 'settings' already on line 1 (left out)"), 1);
+  EXPECT_EQ(r.count("[error] My/lang line 4: empty line (left out)"), 1);
+  EXPECT_EQ(r.value("text SettingsTitle"), "Settings");
+  EXPECT_EQ(r.value("text MusicLabel"), "");
+  EXPECT_TRUE(r.has("alive"));
+}
+
+}  // namespace
