@@ -17,6 +17,7 @@
 #include "engine/platform/sim_host.h"
 #include "engine/prefs/pref_store.h"
 #include "game/publisher/host_names.h"
+#include "game/services/localization.h"
 #include "scenes/publisher_objects.h"
 #include "scenes/scenes.h"
 
@@ -86,6 +87,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
 
   engine::Engine engine;
+  // One launch, one language manager: in-process runs (tests) start afresh like a new process.
+  game::LocalizationManager::Reset();
   if (opt.seed) engine::Random::seed(*opt.seed);
   engine::Resources::setRoot(opt.assets.empty() ? defaultAssets() : opt.assets);
 

@@ -188,8 +188,10 @@ void Engine::activateSubtree(GameObject& obj, bool active) {
   if (active && (!obj.activeSelf_ || obj.destroying_)) return;
   obj.activeInHierarchy_ = active;
   Ref<GameObject> self(&obj);
-  // Components first (parent before children); hooks may add components, so index the list.
-  for (size_t i = 0; i < obj.components_.size() && self; ++i) {
+  // Components first (parent before children). A component added by one of these hooks is
+  // awoken and enabled by AddComponent itself, so the pass covers only those present now.
+  const size_t present = obj.components_.size();
+  for (size_t i = 0; i < present && i < obj.components_.size() && self; ++i) {
     Component& c = *obj.components_[i];
     if (c.destroying_) continue;
     if (active) {

@@ -20,6 +20,8 @@ void record(const std::string& s) {
 /// Records every hook it receives as "NAME.Hook".
 class Probe final : public Component {
  public:
+  Probe() = default;
+  explicit Probe(std::string name) : id(std::move(name)) {}
   std::string id;
   int updates = 0, fixed = 0;
   void Awake() override { record(id + ".Awake"); }
@@ -87,6 +89,19 @@ TEST_F(EngineTest, SceneLoadAwakensParentsFirstAndStartsBeforeTheFirstUpdate) {
   frames(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"hidden.Awake", "hidden.OnEnable", "hidden.OnDisable",
                                              "hidden.OnEnable", "hidden.Start", "hidden.Update"}));
+}
+
+/// Adds a probe to its own object while it wakes.
+class Spawner final : public Component {
+ public:
+  void Awake() override { gameObject().AddComponent<Probe>("spawned"); }
+  std::string_view className() const override { return "Spawner"; }
+};
+
+TEST_F(EngineTest, AComponentAddedWhileItsObjectWakesIsEnabledOnce) {
+  engine.registerScene("A", [](Scene& s) { s.create("host").AddComponent<Spawner>(); });
+  engine.start("A");
+  EXPECT_EQ(calls, (std::vector<std::string>{"spawned.Awake", "spawned.OnEnable"}));
 }
 
 TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrameAndEmptiesSlots) {

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
+#include "engine/platform/resources.h"
 #include "engine/platform/sim_host.h"
 #include "game/publisher/host_names.h"
 #include "scenes/publisher_objects.h"
@@ -30,6 +31,7 @@ class World {
   };
 
   explicit World(Setup setup) {
+    engine::Resources::setRoot(FF_DEFAULT_ASSETS);
     if (setup.platform == Platform::SimHost) {
       setup.sim.reportObject = std::string(game::kHostReportObject);
       engine.setHost(std::make_unique<engine::SimHost>(setup.sim));
