@@ -16,11 +16,12 @@
 #include "game/services/audio_manager.h"
 #include "game/services/localization.h"
 #include "scenes/scenes.h"
+#include "tests/support/line_log.h"
 
 namespace audio_test {
 
 /// One launch of the game in this process, started in "health" with a fresh memory store.
-class World {
+class World : public testing_support::CapturedLog {
  public:
   /// `assets` replaces the game's assets folder (tests with a language resource of their own).
   explicit World(std::string assets = FF_DEFAULT_ASSETS, uint64_t seed = 7) {
@@ -49,35 +50,6 @@ class World {
     ADD_FAILURE() << "no record " << name;
     return manager().sounds.front();
   }
-
-  int count(std::string_view line) const {
-    int n = 0;
-    for (const auto& l : lines) n += l == line;
-    return n;
-  }
-  bool has(std::string_view line) const { return count(line) > 0; }
-  /// Lines starting with `prefix` ("[audio]", "[warning]").
-  std::vector<std::string> linesWith(std::string_view prefix) const {
-    std::vector<std::string> out;
-    for (const auto& l : lines)
-      if (l.starts_with(prefix)) out.push_back(l);
-    return out;
-  }
-  std::string joined() const {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-  }
-
-  std::vector<std::string> lines;
-
- private:
-  engine::ScopedLogSink sink_{[this](std::string_view channel, std::string_view text) {
-    std::string line;
-    if (!channel.empty()) line = "[" + std::string(channel) + "] ";
-    line += text;
-    lines.push_back(std::move(line));
-  }};
 
  public:
   engine::Engine engine;

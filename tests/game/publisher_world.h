@@ -14,6 +14,7 @@
 #include "game/publisher/host_names.h"
 #include "scenes/publisher_objects.h"
 #include "scenes/scenes.h"
+#include "tests/support/line_log.h"
 
 namespace publisher_test {
 
@@ -21,7 +22,7 @@ namespace publisher_test {
 enum class Platform { Desktop, SimHost };
 
 /// One engine with the real scenes, its output lines captured ("[info] ...", "[host] ...").
-class World {
+class World : public testing_support::CapturedLog {
  public:
   struct Setup {
     Platform platform = Platform::Desktop;
@@ -50,34 +51,6 @@ class World {
   void report(std::string method, std::string text = "") {
     engine.postMessage({std::string(game::kHostReportObject), std::move(method), std::move(text)});
   }
-  int count(std::string_view line) const {
-    int n = 0;
-    for (const auto& l : lines) n += l == line;
-    return n;
-  }
-  bool has(std::string_view line) const { return count(line) > 0; }
-  /// Lines starting with `prefix` ("[host]", "[error]").
-  std::vector<std::string> linesWith(std::string_view prefix) const {
-    std::vector<std::string> out;
-    for (const auto& l : lines)
-      if (l.starts_with(prefix)) out.push_back(l);
-    return out;
-  }
-  std::string joined() const {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-  }
-
-  std::vector<std::string> lines;
-
- private:
-  engine::ScopedLogSink sink_{[this](std::string_view channel, std::string_view text) {
-    std::string line;
-    if (!channel.empty()) line = "[" + std::string(channel) + "] ";
-    line += text;
-    lines.push_back(std::move(line));
-  }};
 
  public:
   engine::Engine engine;

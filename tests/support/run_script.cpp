@@ -10,35 +10,6 @@
 
 namespace testing_support {
 
-bool RunResult::has(const std::string& line) const {
-  return indexOf(line) >= 0;
-}
-
-int RunResult::count(const std::string& line) const {
-  int n = 0;
-  for (const auto& l : lines) n += l == line;
-  return n;
-}
-
-std::string RunResult::value(const std::string& prefix) const {
-  const std::string p = prefix + " = ";
-  for (const auto& l : lines)
-    if (l.rfind(p, 0) == 0) return l.substr(p.size());
-  return "<missing>";
-}
-
-int RunResult::indexOf(const std::string& line, int from) const {
-  for (size_t i = static_cast<size_t>(from); i < lines.size(); ++i)
-    if (lines[i] == line) return static_cast<int>(i);
-  return -1;
-}
-
-std::string RunResult::joined() const {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
-
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "ff-test-XXXXXX").string();
   char* made = mkdtemp(tmpl.data());
@@ -53,10 +24,7 @@ TempDir::~TempDir() {
 RunResult runArgs(const std::vector<std::string>& args, const std::string& stdinText) {
   RunResult r;
   engine::ScopedLogSink sink([&](std::string_view channel, std::string_view text) {
-    std::string line;
-    if (!channel.empty()) line = "[" + std::string(channel) + "] ";
-    line += text;
-    r.lines.push_back(std::move(line));
+    r.lines.push_back(formatLine(channel, text));
   });
   std::istringstream in(stdinText);
   std::ostringstream out, err;

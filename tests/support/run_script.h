@@ -4,24 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/line_log.h"
+
 namespace testing_support {
 
 /// Output of one run: exit status, every output line ("[info] ..." or plain answers), stderr.
-struct RunResult {
+struct RunResult : LineLog {
   int status = 0;
-  std::vector<std::string> lines;
   std::string out;  ///< --help/--version text
   std::string err;  ///< usage errors
-  /// True when some line equals `line`.
-  bool has(const std::string& line) const;
-  /// Number of lines equal to `line`.
-  int count(const std::string& line) const;
-  /// The value printed after "PREFIX = " (first match), or "<missing>".
-  std::string value(const std::string& prefix) const;
-  /// Index of the first line equal to `line` at or after `from`, or -1.
-  int indexOf(const std::string& line, int from = 0) const;
-  /// All lines joined with newlines (for failure messages).
-  std::string joined() const;
 };
 
 /// A temporary folder removed at destruction.
