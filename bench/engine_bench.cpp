@@ -1,10 +1,13 @@
 // Cost of one frame: components with a trivial Update, and a scene with colliders.
 #include <benchmark/benchmark.h>
 
+#include "backends/headless/headless_backend.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
+#include "engine/platform/resources.h"
+#include "scenes/scenes.h"
 
 namespace {
 using namespace engine;
@@ -56,4 +59,20 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(200)->Arg(2000);
 
+}  // namespace
+
+namespace {
+// One headless frame of a real scene: the game's components, the renderer and the audio mix.
+void BM_FrameScene(benchmark::State& state, const char* scene) {
+  ScopedLogSink quiet([](std::string_view, std::string_view) {});
+  Resources::setRoot(FF_DEFAULT_ASSETS);
+  Engine engine;
+  HeadlessBackend backend(engine);
+  scenes::registerScenes(engine);
+  engine.start(scene);
+  for (int i = 0; i < 10; ++i) engine.frame(HeadlessBackend::kFrameSeconds);
+  for (auto _ : state) engine.frame(HeadlessBackend::kFrameSeconds);
+}
+BENCHMARK_CAPTURE(BM_FrameScene, GamePlay, "GamePlay");
+BENCHMARK_CAPTURE(BM_FrameScene, MainMenu, "MainMenu");
 }  // namespace
