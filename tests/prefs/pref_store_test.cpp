@@ -425,7 +425,10 @@ TEST_P(PrefStoreUnwritableFolder, ReportsOnceAndKeepsPlayingFromMemory) {
     chmod(folder.c_str(), 0555);
   }
 
-  EXPECT_EQ(runInChild([&] { return playFromUnwritableFolder(path, hasSavedFile); }), kReadOnlyOk)
+  const int result = runInChild([&] { return playFromUnwritableFolder(path, hasSavedFile); });
+  // A root without the right to change user (some containers) cannot make a folder unwritable.
+  if (result == kCannotDropPrivileges) GTEST_SKIP() << "cannot switch to the user nobody here";
+  EXPECT_EQ(result, kReadOnlyOk)
       << "2 cannot drop privileges, 3 saved value lost, 4 reads wrong, 5 claims writable, "
          "6 no error line, 7 more than one error line, 100+ crashed with that signal";
 
