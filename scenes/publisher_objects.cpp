@@ -23,12 +23,12 @@ bool g_bridgeTestMode = false;
 // Drawn above every other canvas of a scene.
 constexpr int kRewardSortingOrder = 100;
 
-struct PanelSpec {
+struct PanelKind {
   const char* name;
   int panelState;
 };
 // The panels each canvas holds: free coins at the main menu, more levels at level select.
-constexpr PanelSpec kPanels[] = {{"FreeCoinsReward", 1}, {"UnlockLevelReward", 3}};
+constexpr PanelKind kPanels[] = {{"FreeCoinsReward", 1}, {"UnlockLevelReward", 3}};
 
 template <class T>
 bool survivorCarries() {
@@ -47,11 +47,11 @@ void addRewardCanvas(GameObject& router, std::string name, float width, float he
   backdrop.AddComponent<engine::Image>().color = Color{0, 0, 0, 0.6f};
   backdrop.SetActive(false);
 
-  for (const PanelSpec& spec : kPanels) {
-    GameObject& panel = uiRect(c, spec.name, 0, 0, width * 0.8f, height * 0.45f);
+  for (const PanelKind& kind : kPanels) {
+    GameObject& panel = uiRect(c, kind.name, 0, 0, width * 0.8f, height * 0.45f);
     panel.AddComponent<engine::Image>().color = Color{1, 0.96f, 0.85f, 1};
     auto& rp = panel.AddComponent<game::RewardPanel>();
-    rp.panelState = spec.panelState;
+    rp.panelState = kind.panelState;
     rp.delayTime = 3.0f;
     panel.SetActive(false);
     canvas.rewardPanels.emplace_back(&panel);

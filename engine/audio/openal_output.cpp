@@ -157,23 +157,8 @@ class OpenALOutput final : public AudioOutput {
     alSourcef(v->source, AL_SEC_OFFSET, seconds);
   }
 
-  float gain(VoiceId voice) override {
-    Voice* v = find(voice);
-    if (!v) return 0;
-    use();
-    ALfloat g = 0;
-    alGetSourcef(v->source, AL_GAIN, &g);
-    return g;
-  }
-
-  float pitch(VoiceId voice) override {
-    Voice* v = find(voice);
-    if (!v) return 0;
-    use();
-    ALfloat p = 0;
-    alGetSourcef(v->source, AL_PITCH, &p);
-    return p;
-  }
+  float gain(VoiceId voice) override { return sourceFloat(voice, AL_GAIN); }
+  float pitch(VoiceId voice) override { return sourceFloat(voice, AL_PITCH); }
 
   void setMasterGain(float gain) override {
     use();
@@ -200,6 +185,16 @@ class OpenALOutput final : public AudioOutput {
   }
 
  private:
+  // A float property of a voice's source as the device holds it (0 for an unknown voice).
+  float sourceFloat(VoiceId voice, ALenum property) {
+    Voice* v = find(voice);
+    if (!v) return 0;
+    use();
+    ALfloat value = 0;
+    alGetSourcef(v->source, property, &value);
+    return value;
+  }
+
   struct Voice {
     ALuint source;
     std::shared_ptr<const AudioClip> clip;
