@@ -55,7 +55,7 @@ void installPublisherPlatform(engine::Engine& engine, const Options& opt) {
 
 int usageError(std::ostream& err, const std::string& message) {
   err << "fridgefill: " << message << "\n";
-  printUsage(err);
+  printUsage(err, defaultAssets());
   return 2;
 }
 
@@ -68,7 +68,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   if (!parsed) return usageError(err, error);
   const Options& opt = *parsed;
   if (opt.help) {
-    printUsage(out);
+    printUsage(out, defaultAssets());
     return 0;
   }
   if (opt.version) {

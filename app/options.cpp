@@ -101,7 +101,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   return o;
 }
 
-void printUsage(std::ostream& out) {
+void printUsage(std::ostream& out, const std::string& assetsDefault) {
   out << "usage: fridgefill [--headless] [--script FILE|-] [--prefs FILE] [--assets DIR] [--seed "
          "N]\n"
          "                  [--test-mode on|off] [--host none|sim] [--channel NAME] [--age N]\n"
@@ -114,7 +114,9 @@ void printUsage(std::ostream& out) {
          "  --prefs FILE         preference store; default: "
       << defaultPrefsPath()
       << "\n"
-         "  --assets DIR         packaged resources; default: the installed assets\n"
+         "  --assets DIR         packaged resources; default: "
+      << assetsDefault
+      << "\n"
          "  --seed N             seed of the shared random generator; default: from the clock\n"
          "  --test-mode on|off   the host bridge's test mode; default: off\n"
          "  --host none|sim      none: not Android; sim: simulated host app; default: none\n"

@@ -34,8 +34,8 @@ struct Options {
 /// Parses arguments (without the program name). On a bad option or value returns nothing and
 /// sets `error` to a one-line message naming it.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
-/// The usage text with every default.
-void printUsage(std::ostream& out);
+/// The usage text with every default (`assetsDefault`: the folder used without --assets).
+void printUsage(std::ostream& out, const std::string& assetsDefault);
 /// The default preference file: $XDG_DATA_HOME/fridgefill/prefs.db or
 /// ~/.local/share/fridgefill/prefs.db.
 std::string defaultPrefsPath();
