@@ -56,15 +56,26 @@ void PhysicsWorld::step() {
   scratch_.clear();
   for (Collider* c : colliders_)
     if (takesPart(*c)) scratch_.emplace_back(c->worldBounds(), c);
-  // Sweep and prune along x: sort by the left edge, compare while intervals overlap.
+  // Sweep and prune along the axis the boxes spread most on (rows of slots share x, columns y):
+  // sort by the low edge, compare while intervals overlap.
+  float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+  for (const auto& [box, c] : scratch_) {
+    lo[0] = std::min(lo[0], box.min.x);
+    hi[0] = std::max(hi[0], box.max.x);
+    lo[1] = std::min(lo[1], box.min.y);
+    hi[1] = std::max(hi[1], box.max.y);
+  }
+  const bool alongY = hi[1] - lo[1] > hi[0] - lo[0];
+  auto low = [alongY](const Aabb& b) { return alongY ? b.min.y : b.min.x; };
+  auto high = [alongY](const Aabb& b) { return alongY ? b.max.y : b.max.x; };
   std::sort(scratch_.begin(), scratch_.end(),
-            [](const auto& a, const auto& b) { return a.first.min.x < b.first.min.x; });
+            [&](const auto& a, const auto& b) { return low(a.first) < low(b.first); });
   stays_.clear();
   begins_.clear();
   std::unordered_set<uint64_t> touchingNow;
   for (size_t i = 0; i < scratch_.size(); ++i) {
     const Aabb& a = scratch_[i].first;
-    for (size_t j = i + 1; j < scratch_.size() && scratch_[j].first.min.x <= a.max.x; ++j) {
+    for (size_t j = i + 1; j < scratch_.size() && low(scratch_[j].first) <= high(a); ++j) {
       if (!a.overlaps(scratch_[j].first)) continue;
       Collider* ca = scratch_[i].second;
       Collider* cb = scratch_[j].second;
