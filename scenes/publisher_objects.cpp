@@ -63,9 +63,6 @@ void addRewardCanvas(GameObject& router, std::string name, float width, float he
 void setBridgeTestMode(bool on) {
   g_bridgeTestMode = on;
 }
-bool bridgeTestMode() {
-  return g_bridgeTestMode;
-}
 
 void addPublisherObjects(engine::Scene& scene) {
   // The bridge keeps its own default values; only the test mode is a scene choice.

@@ -8,7 +8,6 @@ namespace scenes {
 /// The bridge's test mode as stored with the scenes (the command line's --test-mode); it is read
 /// each time a scene creates its bridge.
 void setBridgeTestMode(bool on);
-bool bridgeTestMode();
 
 /// Adds the publisher objects to `scene`: always a "Constant" bridge (it does not survive loads);
 /// the "RewardController" router with its two reward canvases and the "RewardNode" receiver only

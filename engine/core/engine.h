@@ -105,7 +105,7 @@ class Engine {
   // ---- host messages ----
   /// Queues a host message; it is delivered at the start of the next frame.
   void postMessage(HostMessage message) { messages_.push_back(std::move(message)); }
-  /// Called when a host message arrives, before it is delivered (used by tests and tools).
+  /// Host messages queued and not yet delivered.
   size_t pendingMessages() const { return messages_.size(); }
 
   // ---- services ----

@@ -264,34 +264,6 @@ class MethodFinder final : public Lookup {
   }
 };
 
-class Lister final : public Inspector {
- public:
-  explicit Lister(Component& c) : component_(c) {}
-  std::vector<std::string> names;
-  void field(std::string_view n, bool&) override { names.emplace_back(n); }
-  void field(std::string_view n, int&) override { names.emplace_back(n); }
-  void field(std::string_view n, float&) override { names.emplace_back(n); }
-  void field(std::string_view n, std::string&) override { names.emplace_back(n); }
-  void field(std::string_view n, Vector3&) override { names.emplace_back(n); }
-  void field(std::string_view n, Color&) override { names.emplace_back(n); }
-  void enumField(std::string_view n, int&, std::span<const std::string_view>) override {
-    names.emplace_back(n);
-  }
-  void refField(std::string_view n, RefAccess) override { names.emplace_back(n); }
-  void refArrayField(std::string_view n, RefArrayAccess) override { names.emplace_back(n); }
-
- protected:
-  Component* target() override { return &component_; }
-  bool wantsMethod(std::string_view n) override {
-    names.push_back(std::string(n) + "()");
-    return false;
-  }
-  void onMethod(std::string_view, std::function<void(std::string_view)>, bool) override {}
-
- private:
-  Component& component_;
-};
-
 }  // namespace
 
 FieldValue readField(Component& c, std::string_view name) {
@@ -312,12 +284,6 @@ MethodCall findMethod(Component& c, std::string_view name) {
   MethodFinder f(c, name);
   c.describe(f);
   return std::move(f.result);
-}
-
-std::vector<std::string> listFields(Component& c) {
-  Lister l(c);
-  c.describe(l);
-  return std::move(l.names);
 }
 
 }  // namespace engine

@@ -166,7 +166,5 @@ struct MethodCall {
   explicit operator bool() const { return static_cast<bool>(call); }
 };
 MethodCall findMethod(Component& c, std::string_view name);
-/// Lists the described field names and operations of `c` (for `ls` and tools).
-std::vector<std::string> listFields(Component& c);
 
 }  // namespace engine

@@ -21,7 +21,6 @@ class PhysicsWorld {
   void step();
   /// The collider under world point (x, y) nearest to the camera (smallest depth), or nullptr.
   Collider* pick(float x, float y) const;
-  size_t colliderCount() const { return colliders_.size(); }
 
  private:
   struct Pair {
