@@ -1,24 +1,22 @@
-// Program set-up: one engine, the game's scenes, a backend, then a script or the frame loop.
+// The program: options, a backend, the boot, then a script or plain frames through the run loop.
 #include "app/app.h"
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "app/boot.h"
 #include "app/options.h"
+#include "app/run_loop.h"
 #include "app/script_runner.h"
 #include "backends/headless/headless_backend.h"
 #include "engine/core/engine.h"
 #include "engine/platform/ads_service.h"
 #include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
-#include "engine/platform/random.h"
-#include "engine/platform/resources.h"
 #include "engine/platform/sim_host.h"
 #include "engine/prefs/pref_store.h"
 #include "game/publisher/host_names.h"
-#include "game/services/localization.h"
-#include "scenes/publisher_objects.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -35,22 +33,17 @@ std::string defaultAssets() {
   return FF_DEFAULT_ASSETS;
 }
 
-// The host the game runs in, the advertising stand-in and the bridge's test mode.
-void installPublisherPlatform(engine::Engine& engine, const Options& opt) {
-  if (opt.host == "sim") {
-    engine::SimHostSettings sim;
-    sim.channel = opt.channel;
-    sim.age = opt.age;
-    sim.reward = opt.reward;
-    sim.order = opt.order;
-    sim.autoReports = opt.simVideo == "auto";
-    sim.reportObject = std::string(game::kHostReportObject);
-    engine.setHost(std::make_unique<engine::SimHost>(std::move(sim)));
-  } else {
-    engine.setHost(std::make_unique<engine::NoHost>());
-  }
-  engine.setAds(std::make_unique<engine::DesktopAds>(opt.adsReady));
-  scenes::setBridgeTestMode(opt.testMode);
+// The host the game runs in: the simulated one, or none (not Android).
+std::unique_ptr<engine::HostActivity> makeHost(const Options& opt) {
+  if (opt.host != "sim") return std::make_unique<engine::NoHost>();
+  engine::SimHostSettings sim;
+  sim.channel = opt.channel;
+  sim.age = opt.age;
+  sim.reward = opt.reward;
+  sim.order = opt.order;
+  sim.autoReports = opt.simVideo == "auto";
+  sim.reportObject = std::string(game::kHostReportObject);
+  return std::make_unique<engine::SimHost>(std::move(sim));
 }
 
 int usageError(std::ostream& err, const std::string& message) {
@@ -81,16 +74,15 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   if (opt.script == "-") {
     script = &in;
   } else if (!opt.script.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(opt.script, ec))
+      return usageError(err, "cannot read script " + opt.script + ": it is a folder");
     scriptFile = std::make_unique<std::ifstream>(opt.script, std::ios::binary);
     if (!*scriptFile) return usageError(err, "cannot read script " + opt.script);
     script = scriptFile.get();
   }
-
-  engine::Engine engine;
-  // One launch, one language manager: in-process runs (tests) start afresh like a new process.
-  game::LocalizationManager::Reset();
-  if (opt.seed) engine::Random::seed(*opt.seed);
-  engine::Resources::setRoot(opt.assets.empty() ? defaultAssets() : opt.assets);
+  if (!scenes::isScene(opt.firstScene))
+    return usageError(err, "bad value for --first-scene: '" + opt.firstScene + "'");
 
   std::string prefsPath = opt.prefs.empty() ? defaultPrefsPath() : opt.prefs;
   {
@@ -98,28 +90,31 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     auto folder = std::filesystem::path(prefsPath).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   }
-  engine.setPrefs(std::make_unique<engine::PrefStore>(prefsPath));
 
-  installPublisherPlatform(engine, opt);
-  scenes::registerScenes(engine);
-  if (!engine.hasScene(opt.firstScene))
-    return usageError(err, "bad value for --first-scene: '" + opt.firstScene + "'");
-
+  engine::Engine engine;
   if (!opt.headless) engine::Log::info("the window backend is not built yet; running headless");
-  std::unique_ptr<engine::Backend> backend = std::make_unique<engine::HeadlessBackend>(engine);
+  std::unique_ptr<engine::Backend> backend = std::make_unique<engine::HeadlessBackend>();
 
-  ScriptRunner runner(engine, *backend,
-                      [&engine](const std::string& method, const std::string& arg) {
-                        engine.postMessage({std::string(game::kHostReportObject), method, arg});
-                      });
+  BootConfig config;
+  config.assets = opt.assets.empty() ? defaultAssets() : opt.assets;
+  config.seed = opt.seed;
+  config.prefs = std::make_unique<engine::PrefStore>(prefsPath);
+  config.host = makeHost(opt);
+  config.adsReady = opt.adsReady;
+  config.testMode = opt.testMode;
+  config.audio = backend->openAudio();
+  boot(engine, std::move(config));
+
+  RunLoop loop(engine, *backend);
+  ScriptRunner runner(loop, [&engine](const std::string& method, const std::string& arg) {
+    engine.postMessage({std::string(game::kHostReportObject), method, arg});
+  });
 
   engine.start(opt.firstScene);
-  int status = 0;
-  if (script) status = runner.run(*script);
-  if (status != 0) return status;
-
-  long frames = opt.frames.value_or(script ? 0 : 600);
-  for (long i = 0; i < frames && !engine.quitRequested(); ++i) runner.runFrame();
+  if (script) {
+    if (int status = runner.run(*script); status != 0) return status;
+  }
+  loop.runFrames(opt.frames.value_or(script ? 0 : 600));
   if (!opt.screenshot.empty()) {
     std::string why;
     if (!backend->screenshot(opt.screenshot, why)) engine::Log::warning("screenshot: " + why);

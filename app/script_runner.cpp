@@ -55,6 +55,31 @@ int hexDigit(char c) {
   return -1;
 }
 
+// Reads one line into `line`. A line longer than `max` bytes stops the read (a script from
+// /dev/zero is one endless line); a read error of the stream is told apart from its end.
+enum class LineRead { Line, End, TooLong, Error };
+LineRead readLine(std::istream& in, std::string& line, size_t max) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  if (!buf || !in.good()) return in.bad() ? LineRead::Error : LineRead::End;
+  try {
+    for (;;) {
+      const int c = buf->sbumpc();
+      if (c == std::char_traits<char>::eof()) {
+        in.setstate(std::ios::eofbit);
+        return line.empty() ? LineRead::End : LineRead::Line;
+      }
+      if (c == '\n') return LineRead::Line;
+      if (line.size() >= max) return LineRead::TooLong;
+      line.push_back(static_cast<char>(c));
+    }
+  } catch (const std::exception&) {
+    // A file stream reports an error of the device (EIO, EISDIR) by throwing from its buffer.
+    in.setstate(std::ios::badbit);
+    return LineRead::Error;
+  }
+}
+
 bool hasEnabledCollider(const GameObject& o) {
   for (const auto& c : o.components())
     if (auto* col = dynamic_cast<engine::Collider*>(c.get()); col && col->enabled()) return true;
@@ -100,8 +125,8 @@ std::string unescape(std::string_view t) {
   return out;
 }
 
-ScriptRunner::ScriptRunner(Engine& engine, engine::Backend& backend, HostReport hostReport)
-    : engine_(engine), backend_(backend), hostReport_(std::move(hostReport)) {}
+ScriptRunner::ScriptRunner(RunLoop& loop, HostReport hostReport)
+    : loop_(loop), engine_(loop.engine()), hostReport_(std::move(hostReport)) {}
 
 bool ScriptRunner::fail(int lineNo, const std::string& reason) {
   Log::line("script", "line " + std::to_string(lineNo) + ": " + reason);
@@ -112,22 +137,59 @@ void ScriptRunner::note(int lineNo, const std::string& text) {
   Log::line("script", "line " + std::to_string(lineNo) + ": " + text);
 }
 
-void ScriptRunner::runFrame() {
-  if (!backend_.pollEvents(engine_)) engine_.requestQuit();
-  engine_.frame(backend_.frameSeconds());
-  backend_.present();
+int ScriptRunner::run(std::istream& in) {
+  in_ = &in;
+  lineNo_ = 0;
+  status_ = 0;
+  done_ = false;
+  framesLeft_ = 0;
+  then_ = {};
+  loop_.run(*this);
+  in_ = nullptr;
+  return status_;
 }
 
-int ScriptRunner::run(std::istream& in) {
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    bool stop = false;
-    if (!execute(line, lineNo, stop)) return 2;
-    if (stop || engine_.quitRequested()) break;
+void ScriptRunner::after(long frames, std::function<void()> then) {
+  framesLeft_ = frames;
+  then_ = std::move(then);
+}
+
+Driver::Step ScriptRunner::next(RunLoop&) {
+  for (;;) {
+    if (framesLeft_ > 0) {
+      --framesLeft_;
+      return Step::Frame;
+    }
+    if (then_) {
+      auto then = std::exchange(then_, {});
+      then();
+      continue;
+    }
+    if (done_ || !in_ || engine_.quitRequested()) return Step::Done;
+    std::string line;
+    switch (readLine(*in_, line, kMaxLineBytes)) {
+      case LineRead::End:
+        done_ = true;
+        return Step::Done;
+      case LineRead::TooLong:
+        fail(lineNo_ + 1, "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        status_ = 2;
+        done_ = true;
+        return Step::Done;
+      case LineRead::Error:
+        fail(lineNo_ + 1, "cannot read the script");
+        status_ = 2;
+        done_ = true;
+        return Step::Done;
+      case LineRead::Line:
+        break;
+    }
+    if (!execute(line, ++lineNo_)) {
+      status_ = 2;
+      done_ = true;
+      return Step::Done;
+    }
   }
-  return 0;
 }
 
 Selection ScriptRunner::select(std::string_view sel, std::string& error) const {
@@ -318,7 +380,25 @@ void ScriptRunner::list(GameObject& o, int depth) const {
   for (size_t i = 0; i < o.children().size(); ++i) list(*o.children()[i], depth + 1);
 }
 
-bool ScriptRunner::execute(std::string_view raw, int lineNo, bool& stop) {
+bool ScriptRunner::pressOn(GameObject& o, std::string_view selText, bool press, int lineNo) {
+  const std::string what = std::string(press ? "down " : "up ") + std::string(selText);
+  if (!o.activeInHierarchy()) {
+    note(lineNo, what + " ignored: the object is inactive");
+    return false;
+  }
+  if (!hasEnabledCollider(o)) {
+    note(lineNo, what + " ignored: its collider is off");
+    return false;
+  }
+  if (press)
+    engine_.queuePress(o);
+  else
+    engine_.queueRelease(o);
+  after(1);
+  return true;
+}
+
+bool ScriptRunner::execute(std::string_view raw, int lineNo) {
   std::string_view rest = raw;
   if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
   std::string_view t = trim(rest);
@@ -326,30 +406,17 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo, bool& stop) {
   std::string_view cmd = word(rest);
   std::string err;
 
-  if (cmd == "press" || cmd == "down" || cmd == "up") {
-    std::string_view selText = word(rest);
-    Selection s = select(selText, err);
+  if (cmd == "down" || cmd == "up" || cmd == "press") {
+    std::string sel(word(rest));
+    Selection s = select(sel, err);
     if (!s.object) return fail(lineNo, err);
-    for (int phase = 0; phase < (cmd == "press" ? 2 : 1); ++phase) {
-      bool press = cmd == "down" || (cmd == "press" && phase == 0);
-      if (!s.object->activeInHierarchy()) {
-        note(lineNo, std::string(press ? "down " : "up ") + std::string(selText) +
-                         " ignored: the object is inactive");
-        return true;
-      }
-      if (!hasEnabledCollider(*s.object)) {
-        note(lineNo, std::string(press ? "down " : "up ") + std::string(selText) +
-                         " ignored: its collider is off");
-        return true;
-      }
-      if (press)
-        engine_.queuePress(*s.object);
-      else
-        engine_.queueRelease(*s.object);
-      Ref<GameObject> keep(s.object);
-      runFrame();
-      if (!keep) return true;
-    }
+    const bool down = cmd != "up";
+    if (!pressOn(*s.object, sel, down, lineNo) || cmd != "press") return true;
+    // The release follows the press's frame, unless the object went away meanwhile.
+    Ref<GameObject> target(s.object);
+    then_ = [this, sel, target, lineNo] {
+      if (GameObject* o = target.get()) pressOn(*o, sel, false, lineNo);
+    };
     return true;
   }
   if (cmd == "click") {
@@ -363,36 +430,19 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo, bool& stop) {
       note(lineNo, "click " + std::string(selText) + " ignored: the button is not active");
       return true;
     }
-    btn->click();
-    runFrame();
+    engine_.queueClick(*btn);
+    after(1);
     return true;
   }
   if (cmd == "tap") {
     float x = 0, y = 0;
     if (!number(word(rest), x) || !number(word(rest), y)) return fail(lineNo, "tap needs X Y");
-    engine_.input.pointerX = x;
-    engine_.input.pointerY = y;
-    if (engine::Button* b = engine::pickButton(x, y)) {
-      b->click();
-      runFrame();
-      return true;
-    }
-    engine::Camera* cam = engine::Camera::main();
-    engine::Collider* hit = nullptr;
-    if (cam) {
-      engine::Vector3 w = cam->screenToWorld(x, y);
-      hit = engine_.physics().pick(w.x, w.y);
-    }
-    if (!hit) {
-      runFrame();
-      runFrame();
-      return true;
-    }
-    Ref<GameObject> target(&hit->gameObject());
-    engine_.queuePress(*target);
-    runFrame();
-    if (target) engine_.queueRelease(*target);
-    runFrame();
+    // Down and up through the engine's picking, a frame each, as a finger would.
+    engine_.pointerDown(x, y);
+    after(1, [this, x, y] {
+      engine_.pointerUp(x, y);
+      after(1);
+    });
     return true;
   }
   if (cmd == "key") {
@@ -400,47 +450,50 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo, bool& stop) {
     int idx = k == "left" ? 0 : k == "right" ? 1 : k == "escape" ? 2 : -1;
     if (idx < 0 || (state != "down" && state != "up"))
       return fail(lineNo, "key needs left|right|escape down|up");
-    engine_.input.keys[idx] = state == "down";
+    engine_.queueKey(static_cast<engine::Key>(idx), state == "down");
     return true;
   }
   if (cmd == "touch") {
     float dx = 0, dy = 0;
     if (!number(word(rest), dx) || !number(word(rest), dy))
       return fail(lineNo, "touch needs DX DY");
-    engine_.input.touchCount = 1;
-    engine_.input.touchDeltaX = dx;
-    engine_.input.touchDeltaY = dy;
+    engine_.queueTouchMove(dx, dy);
     return true;
   }
   if (cmd == "frames") {
     long n = 0;
     if (!number(word(rest), n) || n < 0) return fail(lineNo, "frames needs a count");
-    for (long i = 0; i < n && !engine_.quitRequested(); ++i) runFrame();
+    after(n);
     return true;
   }
   if (cmd == "wait") {
     double s = 0;
     std::string_view v = word(rest);
     if (!number(v, s) || s < 0 || !std::isfinite(s)) return fail(lineNo, "wait needs seconds");
-    double elapsed = 0;
-    while (elapsed + 1e-9 < s && !engine_.quitRequested()) {
-      double dt = backend_.frameSeconds();
-      runFrame();
-      elapsed += dt;
-    }
+    // Frames of the loop's length until `s` seconds have passed.
+    const double dt = loop_.frameSeconds();
+    const double n = s > 1e-9 ? std::ceil((s - 1e-9) / dt) : 0;
+    if (n > 1e15) return fail(lineNo, "wait needs seconds");
+    after(static_cast<long>(n));
     return true;
   }
   if (cmd == "call") {
     std::string_view selText = word(rest), op = word(rest);
+    std::string arg = unescape(trim(rest));
     Selection s = select(selText, err);
     if (!s.object) return fail(lineNo, err);
     engine::MethodCall call;
-    if (s.component) call = engine::findMethod(*s.component, op);
+    Component* target = nullptr;
+    if (s.component && (call = engine::findMethod(*s.component, op))) target = s.component;
     for (size_t i = 0; !call && i < s.object->components().size(); ++i)
-      call = engine::findMethod(*s.object->components()[i], op);
+      if ((call = engine::findMethod(*s.object->components()[i], op)))
+        target = s.object->components()[i].get();
     if (!call) return fail(lineNo, "no operation " + std::string(op) + " on " + s.object->name);
-    call.call("");
-    runFrame();
+    if (!arg.empty() && !call.takesText)
+      return fail(lineNo, std::string(op) + " takes no argument");
+    // It runs inside the next frame, like a click handler, so a load it asks for waits.
+    engine_.queueCall(*target, std::string(op), std::move(arg));
+    after(1);
     return true;
   }
   if (cmd == "host") {
@@ -527,11 +580,11 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo, bool& stop) {
   if (cmd == "screenshot") {
     std::string file(trim(rest));
     if (file.empty()) return fail(lineNo, "screenshot needs FILE");
-    if (!backend_.screenshot(file, err)) note(lineNo, "screenshot ignored: " + err);
+    if (!loop_.backend().screenshot(file, err)) note(lineNo, "screenshot ignored: " + err);
     return true;
   }
   if (cmd == "quit") {
-    stop = true;
+    done_ = true;
     return true;
   }
   return fail(lineNo, "unknown command " + std::string(cmd));

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/run_loop.h"
 #include "engine/core/engine.h"
-#include "engine/platform/backend.h"
 
 namespace app {
 
@@ -17,34 +17,53 @@ struct Selection {
   engine::Component* component = nullptr;
 };
 
-/// Runs scripts against an engine and a backend. Output goes through the engine log sink, so it
-/// interleaves with the game's own lines in the order things happen.
-class ScriptRunner {
+/// Runs scripts as a driver of the run loop: each command queues its input on the engine and
+/// asks for the frames it needs; questions (`get`, `pref`, ...) are answered between frames.
+/// Output goes through the engine log sink, so it interleaves with the game's own lines in the
+/// order things happen.
+class ScriptRunner final : public Driver {
  public:
   /// `hostReport` delivers `host METHOD ARG` commands (the host bridge decides the target).
   using HostReport = std::function<void(const std::string& method, const std::string& arg)>;
-  ScriptRunner(engine::Engine& engine, engine::Backend& backend, HostReport hostReport);
+  /// The longest script line read; a longer one is a script error.
+  static constexpr size_t kMaxLineBytes = 1 << 20;
 
-  /// Runs every command of `in`. Returns 0, or 2 after a script error.
+  ScriptRunner(RunLoop& loop, HostReport hostReport);
+
+  /// Runs every command of `in` through the run loop. Returns 0, or 2 after a script error
+  /// (an unreadable script included).
   int run(std::istream& in);
-  /// Runs one command line (numbered `lineNo` in messages). Returns false after an error (the
-  /// error line has been printed) and sets `stop` for `quit`.
-  bool execute(std::string_view line, int lineNo, bool& stop);
-  /// Runs one frame of the backend's length (polls input, presents).
-  void runFrame();
+  /// Runs one frame of the loop (tests drive frames between scripts with it).
+  void runFrame() { loop_.frame(); }
   /// Resolves a selector, or returns an empty selection and sets `error`.
   Selection select(std::string_view selector, std::string& error) const;
 
+  Step next(RunLoop& loop) override;
+  int status() const { return status_; }
+
  private:
+  /// Runs one command line (numbered `lineNo`). Returns false after an error (printed).
+  bool execute(std::string_view line, int lineNo);
   bool fail(int lineNo, const std::string& reason);
   void note(int lineNo, const std::string& text);
   bool getCommand(std::string_view sel, std::string_view field, int lineNo);
   bool setCommand(std::string_view sel, std::string_view field, std::string_view value, int lineNo);
+  /// Queues a press or release on `o`'s collider and asks for a frame; false (with a note)
+  /// when it is ignored.
+  bool pressOn(engine::GameObject& o, std::string_view selText, bool press, int lineNo);
   void list(engine::GameObject& o, int depth) const;
+  /// Asks for `frames` frames, then runs `then` (which may ask for more).
+  void after(long frames, std::function<void()> then = {});
 
+  RunLoop& loop_;
   engine::Engine& engine_;
-  engine::Backend& backend_;
   HostReport hostReport_;
+  std::istream* in_ = nullptr;
+  int lineNo_ = 0;
+  int status_ = 0;
+  bool done_ = false;
+  long framesLeft_ = 0;
+  std::function<void()> then_;
 };
 
 /// Turns the escapes \\, \n, \r, \t and \xNN of a script argument into bytes.

@@ -1,6 +1,7 @@
 // Cost of one frame: components with a trivial Update, and a scene with colliders.
 #include <benchmark/benchmark.h>
 
+#include "app/boot.h"
 #include "backends/headless/headless_backend.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
@@ -65,10 +66,12 @@ namespace {
 // One headless frame of a real scene: the game's components, the renderer and the audio mix.
 void BM_FrameScene(benchmark::State& state, const char* scene) {
   ScopedLogSink quiet([](std::string_view, std::string_view) {});
-  Resources::setRoot(FF_DEFAULT_ASSETS);
   Engine engine;
-  HeadlessBackend backend(engine);
-  scenes::registerScenes(engine);
+  HeadlessBackend backend;
+  app::BootConfig config;
+  config.assets = FF_DEFAULT_ASSETS;
+  config.audio = backend.openAudio();
+  app::boot(engine, std::move(config));
   engine.start(scene);
   for (int i = 0; i < 10; ++i) engine.frame(HeadlessBackend::kFrameSeconds);
   for (auto _ : state) engine.frame(HeadlessBackend::kFrameSeconds);

@@ -1,34 +1,11 @@
 // The start-up notice and main menu scenes (their content grows with the front end).
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
-#include "game/services/audio_manager.h"
 #include "game/services/localization.h"
 #include "game/services/music_manager.h"
 #include "scenes/build_helpers.h"
-#include "scenes/publisher_objects.h"
 #include "scenes/scenes.h"
 
 namespace scenes {
 namespace {
-
-// The sound manager lives from the first scene on, so it exists before the main menu plays.
-void addAudioManager(engine::Scene& scene) {
-  engine::GameObject& o = scene.create("AudioManager");
-  auto& theme = o.AddComponent<engine::AudioSource>();
-  theme.clip = engine::AudioClip::Load("sounds/Theme");
-  theme.loop = true;
-  theme.playOnAwake = false;  // the sound switch starts it
-  theme.volume = 0.5f;
-  auto& manager = o.AddComponent<game::AudioManager>();
-  manager.mixerGroup = &o.addChild("SFX").AddComponent<engine::AudioMixerGroup>();
-  for (const char* name :
-       {"Click", "button", "BoxOpen", "FridgeOpen", "FridgeClose", "heavy", "Coins"}) {
-    game::Sound s;
-    s.name = name;
-    s.clip = engine::AudioClip::Load(std::string("sounds/") + name);
-    manager.sounds.push_back(std::move(s));
-  }
-}
 
 engine::GameObject& localized(engine::GameObject& parent, std::string name, float y,
                               std::string key, int fontSize) {
@@ -67,15 +44,12 @@ void addSettings(engine::GameObject& ui) {
 }  // namespace
 
 void buildHealth(engine::Scene& scene) {
-  addPublisherObjects(scene);
   camera(scene, 5);
   engine::GameObject& ui = canvas(scene, "Canvas");
   label(ui, "Notice", 0, 0, 640, 400, "");
-  addAudioManager(scene);
 }
 
 void buildMainMenu(engine::Scene& scene) {
-  addPublisherObjects(scene);
   camera(scene, 5);
   engine::GameObject& ui = canvas(scene, "Canvas");
   label(ui, "Title", 0, 400, 640, 120, "Fridge Fill", 64);

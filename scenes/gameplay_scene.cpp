@@ -1,7 +1,6 @@
 // The play scene: the fridge, its three level layouts, the item boxes and their positions.
 #include "game/play/game_manger.h"
 #include "scenes/build_helpers.h"
-#include "scenes/publisher_objects.h"
 #include "scenes/scenes.h"
 
 namespace scenes {
@@ -17,7 +16,6 @@ const Color kStoredFridgeColour{0.8f, 0.8f, 0.8f, 1};  // replaced on the first 
 }  // namespace
 
 void buildGamePlay(engine::Scene& scene) {
-  addPublisherObjects(scene);
   camera(scene, 5);
 
   engine::GameObject& fridge = scene.create("Fridge");

@@ -3,10 +3,23 @@
 
 namespace scenes {
 
+namespace {
+struct SceneInfo {
+  std::string_view name;
+  void (*build)(engine::Scene&);
+};
+constexpr SceneInfo kBuild[] = {
+    {"health", buildHealth}, {"MainMenu", buildMainMenu}, {"GamePlay", buildGamePlay}};
+}  // namespace
+
 void registerScenes(engine::Engine& engine) {
-  engine.registerScene("health", buildHealth);
-  engine.registerScene("MainMenu", buildMainMenu);
-  engine.registerScene("GamePlay", buildGamePlay);
+  for (const SceneInfo& s : kBuild) engine.registerScene(std::string(s.name), s.build);
+}
+
+bool isScene(std::string_view name) {
+  for (const SceneInfo& s : kBuild)
+    if (s.name == name) return true;
+  return false;
 }
 
 }  // namespace scenes

@@ -7,6 +7,8 @@ namespace scenes {
 
 /// Registers every scene builder with the engine, in build order.
 void registerScenes(engine::Engine& engine);
+/// True for the name of a scene of the build.
+bool isScene(std::string_view name);
 
 /// Builders, one per scene.
 void buildHealth(engine::Scene& scene);

@@ -1,11 +1,9 @@
-// Headless backend: the renderer runs every frame so visibility matches the window backend.
+// Headless backend: no window and no speaker; the engine's frame does everything else.
 #include "backends/headless/headless_backend.h"
 
 #include <cstdlib>
 
-#include "engine/core/engine.h"
 #include "engine/platform/log.h"
-#include "engine/render/render.h"
 
 namespace engine {
 namespace {
@@ -34,14 +32,9 @@ std::unique_ptr<AudioOutput> openDevice() {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(Engine& engine, std::unique_ptr<AudioOutput> audioOutput)
-    : audio_(std::make_unique<AudioSystem>(audioOutput ? std::move(audioOutput) : openDevice())) {
-  engine.addFrameSystem(&Renderer::render);
-  AudioSystem* audio = audio_.get();
-  engine.addFrameSystem([audio, &engine] { audio->update(engine.unscaledDeltaTime()); });
-  audio_->setPlayObserver([](const AudioSource& source) {
-    if (source.clip) Log::line("audio", "play " + source.clip->name);
-  });
+std::unique_ptr<AudioOutput> HeadlessBackend::openAudio() {
+  if (audioOverride_) return std::move(audioOverride_);
+  return openDevice();
 }
 
 bool HeadlessBackend::screenshot(const std::string&, std::string& error) {

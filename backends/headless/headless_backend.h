@@ -1,35 +1,33 @@
-// The headless backend: fixed 1/60 s frames, scripted input, visibility without pixels, audio
-// mixed into no speaker.
+// The headless backend: fixed 1/60 s frames, no window, audio mixed into no speaker.
 #pragma once
 
 #include <memory>
 
 #include "engine/audio/audio_output.h"
-#include "engine/audio/audio_source.h"
 #include "engine/platform/backend.h"
 
 namespace engine {
 
-/// Runs frames of exactly 1/60 s; the renderer still computes visibility and the draw list.
-/// Audio is mixed by OpenAL Soft into nothing, 1/60 s of samples per frame, unless ALSOFT_DRIVERS
-/// or ALSOFT_CONF picks an OpenAL output (tests pick "wave" to get a file), which then plays in
-/// real time. Every source start prints "[audio] play CLIP".
+/// Runs frames of exactly 1/60 s and paints nothing (the engine still computes visibility and
+/// the draw list). Audio is mixed by OpenAL Soft into nothing, 1/60 s of samples per frame,
+/// unless ALSOFT_DRIVERS or ALSOFT_CONF picks an OpenAL output (tests pick "wave" to get a
+/// file), which then plays in real time. Input comes only from drivers (scripts, the bot).
 class HeadlessBackend final : public Backend {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
   /// `audioOutput` replaces the OpenAL device (tests pass a SilentOutput for frame-exact
   /// playback positions). When no device opens, sound is silent after one [warning].
-  explicit HeadlessBackend(Engine& engine, std::unique_ptr<AudioOutput> audioOutput = nullptr);
+  explicit HeadlessBackend(std::unique_ptr<AudioOutput> audioOutput = nullptr)
+      : audioOverride_(std::move(audioOutput)) {}
   const char* name() const override { return "headless"; }
+  std::unique_ptr<AudioOutput> openAudio() override;
   bool pollEvents(Engine&) override { return true; }
   double frameSeconds() override { return kFrameSeconds; }
-  void present() override {}
+  void paint(const DrawList&) override {}
   bool screenshot(const std::string& file, std::string& error) override;
 
-  AudioSystem& audio() { return *audio_; }
-
  private:
-  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<AudioOutput> audioOverride_;
 };
 
 }  // namespace engine

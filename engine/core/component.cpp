@@ -17,18 +17,16 @@ const std::string& Component::name() const {
   return owner_->name;
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && owner_ && owner_->activeInHierarchy();
-}
-
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!awoken_ || !owner_ || !owner_->activeInHierarchy()) return;
-  if (on)
+  if (on) {
+    Engine::current().queueStart(*this);
     OnEnable();
-  else
+  } else {
     OnDisable();
+  }
 }
 
 void Component::StartCoroutine(Routine routine) {

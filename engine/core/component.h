@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/inspector.h"
 #include "engine/core/ref.h"
@@ -14,6 +16,15 @@ class GameObject;
 class Transform;
 class Routine;
 class Collider;
+
+/// Which per-frame hooks a component class overrides. The engine calls `Start`, `Update` and
+/// `FixedUpdate` only on components whose class overrides them, so a component without them
+/// costs nothing per frame.
+struct ComponentHooks {
+  bool start = false;
+  bool update = false;
+  bool fixedUpdate = false;
+};
 
 /// Base of every component. Hooks follow the familiar component-engine order: `Awake` and
 /// `OnEnable` when the object first becomes active (parent first), `Start` once before the first
@@ -48,14 +59,15 @@ class Component : public Object {
   /// Enabling or disabling calls OnEnable/OnDisable when the object is active.
   void setEnabled(bool on);
   /// Enabled, and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && ownerActive_ && *ownerActive_; }
 
   /// Runs `routine` until its first wait; it is resumed once per frame after Update and ends
   /// when this component's object is deactivated or destroyed.
   void StartCoroutine(Routine routine);
   /// Ends every sequence this component started.
   void StopAllCoroutines();
-  /// Calls operation `method` (by name, from the inspector) after `seconds` of game time.
+  /// Calls operation `method` (by name, from the inspector) after `seconds` of game time. A
+  /// name this component does not describe is an error at once, not when the call falls due.
   void Invoke(std::string_view method, float seconds);
   /// Drops every pending delayed call of this component.
   void CancelInvoke();
@@ -63,12 +75,31 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+
   GameObject* owner_ = nullptr;
+  const bool* ownerActive_ = nullptr;  ///< the owner's active-in-hierarchy flag
+  ComponentHooks hooks_{};
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool destroying_ = false;
-  size_t registryIndex_ = 0;  ///< place in the engine's component list, kept by the engine
+  bool startQueued_ = false;
+  bool hadRoutines_ = false;  ///< ever started a sequence (stopping needs a scan only then)
+  bool hadInvokes_ = false;   ///< ever queued a delayed call
+  // Places in the engine's hook lists, kept by the engine.
+  uint32_t updateSlot_ = kNoSlot;
+  uint32_t fixedSlot_ = kNoSlot;
+  uint32_t startSlot_ = kNoSlot;
 };
+
+/// The hooks class T overrides, found at compile time: `&T::Update` names the base's function
+/// unless T (or a base between) declares its own.
+template <class T>
+constexpr ComponentHooks hooksOf() {
+  return {!std::is_same_v<decltype(&T::Start), void (Component::*)()>,
+          !std::is_same_v<decltype(&T::Update), void (Component::*)()>,
+          !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>};
+}
 
 }  // namespace engine

@@ -4,12 +4,19 @@
 //   1. clocks advance (real time, and game time scaled by the time scale)
 //   2. host messages queued since the last frame are delivered
 //   3. fixed steps of 0.02 s of game time (none while the time scale is 0, at most 8):
-//      FixedUpdate of every component, then the physics step and its trigger/contact calls
-//   4. queued presses and releases reach their objects (OnMouseDown / OnMouseUp)
-//   5. Start of components that have not started, then Update of every component
+//      FixedUpdate of the components that have one, then the physics step and its
+//      trigger/contact calls
+//   4. input: the events drivers queued since the last frame are resolved in order. Keys and
+//      touch movement update the polled state; a pointer down at a screen point goes to the
+//      topmost clickable button under it, else to the nearest enabled collider under it
+//      (OnMouseDown); its release clicks that button if the pointer is still on it, or reaches
+//      the collider that took the press wherever the pointer is (OnMouseUp); aimed presses,
+//      releases, button clicks and operation calls run here. So every click handler runs inside
+//      a frame, and a scene load it asks for takes effect at step 10.
+//   5. Start of components that became active and have not started, then Update
 //   6. delayed calls that are due
 //   7. one resume pass over the timed sequences that existed when the pass began
-//   8. frame systems (animation, audio, visibility)
+//   8. the renderer (visibility and the draw list), the audio update, then extra frame systems
 //   9. destroyed objects and components are removed
 //  10. a scene load requested during the frame takes effect
 #include "engine/core/engine.h"
@@ -18,11 +25,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/audio/audio_output.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/ads_service.h"
 #include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 
 namespace engine {
 namespace {
@@ -39,6 +50,7 @@ double realClock() {
 
 Engine::Engine()
     : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
+      renderer_(std::make_unique<Renderer>(*this)),
       physics_(std::make_unique<PhysicsWorld>()),
       prefs_(std::make_unique<PrefStore>("")),
       host_(std::make_unique<NoHost>()),
@@ -55,6 +67,8 @@ Engine::~Engine() {
   routines_.clear();
   active_.reset();
   persistent_.reset();
+  runSlots_.clear();
+  audio_.reset();
   g_current = previous_;
 }
 
@@ -82,6 +96,22 @@ void Engine::setHost(std::unique_ptr<HostActivity> host) {
 
 void Engine::setAds(std::unique_ptr<AdsService> ads) {
   ads_ = ads ? std::move(ads) : std::make_unique<DesktopAds>(true);
+}
+
+void Engine::setScreenSize(int width, int height) {
+  screen_.width = width > 0 ? width : 1;
+  screen_.height = height > 0 ? height : 1;
+}
+
+const DrawList& Engine::drawList() const {
+  return renderer_->drawList();
+}
+
+void Engine::setAudioOutput(std::unique_ptr<AudioOutput> output) {
+  audio_ = std::make_unique<AudioSystem>(std::move(output));
+  audio_->setPlayObserver([](const AudioSource& source) {
+    if (source.clip) Log::line("audio", "play " + source.clip->name);
+  });
 }
 
 // ---- scenes ----
@@ -143,6 +173,8 @@ void Engine::applyLoad(int buildIndex) {
   const SceneEntry& entry = registry_[static_cast<size_t>(buildIndex)];
   active_ = std::make_unique<Scene>(entry.name, buildIndex);
   if (entry.builder) entry.builder(*active_);
+  structureChanged();
+  checkBindings(*active_);
   Log::line("scene", entry.name);
   active_->live_ = true;
   // Activate in hierarchy order; an Awake may move or deactivate later objects.
@@ -150,6 +182,22 @@ void Engine::applyLoad(int buildIndex) {
   for (auto& r : active_->roots_) roots.emplace_back(r.get());
   for (auto& r : roots)
     if (GameObject* o = r.get(); o && o->scene_ == active_.get()) refreshActive(*o);
+}
+
+void Engine::buildRunObjects(const SceneBuilder& build) {
+  Scene staging(persistent_->name(), -1);
+  if (build) build(staging);
+  checkBindings(staging);
+  std::vector<Ref<GameObject>> moved;
+  for (auto& root : staging.roots_) {
+    root->setSceneRecursive(persistent_.get());
+    moved.emplace_back(root.get());
+    persistent_->adoptRoot(std::move(root));
+  }
+  staging.roots_.clear();
+  structureChanged();
+  for (auto& r : moved)
+    if (GameObject* o = r.get()) refreshActive(*o);
 }
 
 std::vector<Scene*> Engine::scenes() const {
@@ -171,6 +219,42 @@ void Engine::forEachObject(const std::function<bool(GameObject&)>& fn) const {
   for (Scene* s : scenes())
     for (size_t i = 0; i < s->roots().size(); ++i)
       if (!visit(*s->roots()[i], fn)) return;
+}
+
+namespace {
+int checkObject(const Scene& scene, const GameObject& o) {
+  int faults = 0;
+  auto fault = [&](const std::string& what) {
+    Log::error("scene " + scene.name() + ": " + o.name + ": " + what);
+    ++faults;
+  };
+  for (const auto& c : o.components()) {
+    const auto* button = dynamic_cast<const Button*>(c.get());
+    if (!button) continue;
+    for (const Button::Binding& b : button->onClick) {
+      Component* target = b.target.get();
+      if (!target) {
+        fault("click handler " + b.method + " has no target");
+        continue;
+      }
+      MethodCall call = findMethod(*target, b.method);
+      if (!call)
+        fault("click handler " + std::string(target->className()) + "." + b.method +
+              " is not an operation of " + target->gameObject().name);
+      else if (!call.takesText && !b.argument.empty())
+        fault("click handler " + std::string(target->className()) + "." + b.method +
+              " takes no argument, but the button passes '" + b.argument + "'");
+    }
+  }
+  for (const auto& ch : o.children()) faults += checkObject(scene, *ch);
+  return faults;
+}
+}  // namespace
+
+int Engine::checkBindings(const Scene& scene) const {
+  int faults = 0;
+  for (const auto& root : scene.roots()) faults += checkObject(scene, *root);
+  return faults;
 }
 
 // ---- activation ----
@@ -199,10 +283,13 @@ void Engine::activateSubtree(GameObject& obj, bool active) {
         c.awoken_ = true;
         c.Awake();
       }
-      if (c.enabled_ && obj.activeInHierarchy_) c.OnEnable();
+      if (c.enabled_ && obj.activeInHierarchy_) {
+        queueStart(c);
+        c.OnEnable();
+      }
     } else {
       if (c.awoken_ && c.enabled_) c.OnDisable();
-      stopRoutines(c);
+      if (c.hadRoutines_) stopRoutines(c);
     }
     if (!self || obj.activeInHierarchy_ != active) return;  // a hook changed our state
   }
@@ -218,28 +305,55 @@ void Engine::activateSubtree(GameObject& obj, bool active) {
 // ---- components ----
 
 void Engine::registerComponent(Component& c) {
-  c.registryIndex_ = components_.size();
-  components_.push_back(&c);
+  if (c.hooks_.update) {
+    c.updateSlot_ = static_cast<uint32_t>(updateList_.size());
+    updateList_.push_back(&c);
+  }
+  if (c.hooks_.fixedUpdate) {
+    c.fixedSlot_ = static_cast<uint32_t>(fixedList_.size());
+    fixedList_.push_back(&c);
+  }
+}
+
+void Engine::queueStart(Component& c) {
+  if (c.started_ || c.startQueued_ || !(c.hooks_.start || c.hooks_.update)) return;
+  c.startQueued_ = true;
+  c.startSlot_ = static_cast<uint32_t>(pendingStart_.size());
   pendingStart_.push_back(&c);
 }
 
+namespace {
+// Empties `c`'s place in `list` (constant time); the list is compacted at the end of the frame.
+bool clearSlot(std::vector<Component*>& list, uint32_t& slot, const Component& c) {
+  if (slot == UINT32_MAX) return false;
+  if (slot < list.size() && list[slot] == &c) list[slot] = nullptr;
+  slot = UINT32_MAX;
+  return true;
+}
+}  // namespace
+
 void Engine::unregisterComponent(Component& c) {
-  if (c.registryIndex_ < components_.size() && components_[c.registryIndex_] == &c)
-    components_[c.registryIndex_] = nullptr;
-  auto st = std::find(pendingStart_.begin(), pendingStart_.end(), &c);
-  if (st != pendingStart_.end()) *st = nullptr;
-  componentsDirty_ = true;
-  stopRoutines(c);
-  cancelInvokes(c);
-  if (!resuming_) sweepRoutines();
+  bool cleared = clearSlot(updateList_, c.updateSlot_, c);
+  cleared |= clearSlot(fixedList_, c.fixedSlot_, c);
+  clearSlot(pendingStart_, c.startSlot_, c);
+  c.startQueued_ = false;
+  if (cleared) listsDirty_ = true;
+  if (c.hadRoutines_) {
+    stopRoutines(c);
+    if (!resuming_) sweepRoutines();
+  }
+  if (c.hadInvokes_) cancelInvokes(c);
 }
 
-void Engine::compactComponents() {
-  if (!componentsDirty_) return;
-  std::erase(components_, nullptr);
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
-  std::erase(pendingStart_, nullptr);
-  componentsDirty_ = false;
+void Engine::compactLists() {
+  if (!listsDirty_) return;
+  auto compact = [](std::vector<Component*>& list, uint32_t Component::*slot) {
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->*slot = static_cast<uint32_t>(i);
+  };
+  compact(updateList_, &Component::updateSlot_);
+  compact(fixedList_, &Component::fixedSlot_);
+  listsDirty_ = false;
 }
 
 void Engine::queueDestroy(GameObject& obj) {
@@ -276,6 +390,7 @@ void Engine::destroyNow(GameObject& obj) {
   } else if (obj.scene_) {
     obj.scene_->detachRoot(obj).reset();
   }
+  structureChanged();
 }
 
 void Engine::flushDestroys() {
@@ -292,6 +407,7 @@ void Engine::flushDestroys() {
       auto& list = o.components_;
       auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
       if (it != list.end()) list.erase(it);
+      structureChanged();
     }
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();
@@ -310,34 +426,37 @@ void Engine::startRoutine(Component& owner, Routine routine) {
     h.destroy();
     return;
   }
+  owner.hadRoutines_ = true;
   routines_.push_back({Ref<Component>(&owner), &owner, h});
   // Run to the first wait right away.
   size_t index = routines_.size() - 1;
   bool wasResuming = std::exchange(resuming_, true);
   h.resume();
   resuming_ = wasResuming;
-  if (h.done()) routines_[index].stopped = true;
+  if (h.done()) {
+    routines_[index].stopped = true;
+    routinesStopped_ = true;
+  }
   if (!resuming_) sweepRoutines();
 }
 
 void Engine::stopRoutines(const Component& owner) {
   for (auto& r : routines_)
-    if (r.ownerKey == &owner) r.stopped = true;
+    if (r.ownerKey == &owner && !r.stopped) {
+      r.stopped = true;
+      routinesStopped_ = true;
+    }
 }
 
 void Engine::sweepRoutines() {
+  if (!routinesStopped_) return;
+  routinesStopped_ = false;
   for (auto& r : routines_)
     if (r.stopped && r.handle) {
       r.handle.destroy();
       r.handle = {};
     }
   std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
-}
-
-void Engine::resume(RoutineEntry& e) {
-  Routine::Handle h = e.handle;
-  h.resume();
-  if (h.done()) e.stopped = true;
 }
 
 void Engine::routinePass() {
@@ -348,6 +467,7 @@ void Engine::routinePass() {
     Component* owner = routines_[i].owner.get();
     if (!owner || !owner->gameObject().activeInHierarchy()) {
       routines_[i].stopped = true;
+      routinesStopped_ = true;
       continue;
     }
     auto& p = routines_[i].handle.promise();
@@ -358,13 +478,23 @@ void Engine::routinePass() {
     // `routines_` may grow while this runs; take the entry by index each time.
     Routine::Handle h = routines_[i].handle;
     h.resume();
-    if (h.done()) routines_[i].stopped = true;
+    if (h.done()) {
+      routines_[i].stopped = true;
+      routinesStopped_ = true;
+    }
   }
   resuming_ = false;
   sweepRoutines();
 }
 
 void Engine::invoke(Component& owner, std::string_view method, float seconds) {
+  // The name is checked when the call is asked for, so a misspelt operation shows at once.
+  if (!findMethod(owner, method)) {
+    Log::error("Trying to Invoke method: " + std::string(owner.className()) + "." +
+               std::string(method) + " couldn't be called.");
+    return;
+  }
+  owner.hadInvokes_ = true;
   invokes_.push_back({Ref<Component>(&owner), &owner, std::string(method), gameTime_ + seconds});
 }
 
@@ -374,6 +504,7 @@ void Engine::cancelInvokes(const Component& owner) {
 }
 
 void Engine::invokePass() {
+  if (invokes_.empty()) return;
   const size_t count = invokes_.size();
   for (size_t i = 0; i < count; ++i) {
     if (!invokes_[i].owner || gameTime_ + kClockEpsilon < invokes_[i].due) continue;
@@ -392,11 +523,56 @@ void Engine::invokePass() {
 
 // ---- frame ----
 
+void Engine::pointerDown(float x, float y, int pointer) {
+  InputEvent e;
+  e.type = InputEvent::Type::PointerDown;
+  e.x = x, e.y = y, e.pointer = pointer;
+  queueInput(std::move(e));
+}
+void Engine::pointerUp(float x, float y, int pointer) {
+  InputEvent e;
+  e.type = InputEvent::Type::PointerUp;
+  e.x = x, e.y = y, e.pointer = pointer;
+  queueInput(std::move(e));
+}
 void Engine::queuePress(GameObject& obj) {
-  pointer_.push_back({Ref<GameObject>(&obj), true});
+  InputEvent e;
+  e.type = InputEvent::Type::PressObject;
+  e.object = &obj;
+  queueInput(std::move(e));
 }
 void Engine::queueRelease(GameObject& obj) {
-  pointer_.push_back({Ref<GameObject>(&obj), false});
+  InputEvent e;
+  e.type = InputEvent::Type::ReleaseObject;
+  e.object = &obj;
+  queueInput(std::move(e));
+}
+void Engine::queueClick(Button& button) {
+  InputEvent e;
+  e.type = InputEvent::Type::ClickButton;
+  e.component = &button;
+  queueInput(std::move(e));
+}
+void Engine::queueCall(Component& target, std::string method, std::string argument) {
+  InputEvent e;
+  e.type = InputEvent::Type::CallOperation;
+  e.component = &target;
+  e.method = std::move(method);
+  e.argument = std::move(argument);
+  queueInput(std::move(e));
+}
+void Engine::queueKey(Key key, bool down) {
+  InputEvent e;
+  e.type = InputEvent::Type::KeyChange;
+  e.key = key;
+  e.down = down;
+  queueInput(std::move(e));
+}
+void Engine::queueTouchMove(float dx, float dy) {
+  InputEvent e;
+  e.type = InputEvent::Type::TouchMove;
+  e.x = dx, e.y = dy;
+  queueInput(std::move(e));
 }
 
 void Engine::deliverMessages() {
@@ -427,9 +603,9 @@ void Engine::fixedSteps() {
     fixedAccumulator_ -= kFixedStep;
     ++steps;
     inFixed_ = true;
-    const size_t count = components_.size();
+    const size_t count = fixedList_.size();
     for (size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
+      Component* c = fixedList_[i];
       if (c && c->awoken_ && c->isActiveAndEnabled()) c->FixedUpdate();
     }
     physics_->step();
@@ -438,37 +614,110 @@ void Engine::fixedSteps() {
   if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ > kFixedStep) fixedAccumulator_ = 0;
 }
 
-void Engine::dispatchPointer() {
-  auto events = std::move(pointer_);
-  pointer_.clear();
-  for (auto& ev : events) {
-    GameObject* o = ev.target.get();
-    if (!o || !o->activeInHierarchy()) continue;
-    Ref<GameObject> keep(o);
-    for (size_t i = 0; i < o->components().size() && keep; ++i) {
-      Component& c = *o->components()[i];
-      if (!c.isActiveAndEnabled()) continue;
-      if (ev.press)
-        c.OnMouseDown();
-      else
-        c.OnMouseUp();
-    }
+void Engine::sendPress(GameObject& o, bool press) {
+  if (!o.activeInHierarchy()) return;
+  Ref<GameObject> keep(&o);
+  for (size_t i = 0; i < o.components().size() && keep; ++i) {
+    Component& c = *o.components()[i];
+    if (!c.isActiveAndEnabled()) continue;
+    if (press)
+      c.OnMouseDown();
+    else
+      c.OnMouseUp();
   }
 }
 
+void Engine::pointerEvent(const InputEvent& ev) {
+  if (ev.pointer < 0 || ev.pointer >= kMaxPointers) return;  // more fingers than we follow
+  input.pointerX = ev.x;
+  input.pointerY = ev.y;
+  PointerCapture& capture = captures_[static_cast<size_t>(ev.pointer)];
+  const uint32_t bit = 1u << ev.pointer;
+  heldPointers_ = ev.type == InputEvent::Type::PointerDown ? heldPointers_ | bit : heldPointers_ & ~bit;
+  input.touchCount = std::max(input.touchCount, heldCount());
+  if (ev.type == InputEvent::Type::PointerDown) {
+    capture = {};
+    // Interactable UI first: a button over the fridge takes the tap.
+    if (Button* b = renderer_->pickButton(ev.x, ev.y)) {
+      capture.button = b;
+      return;
+    }
+    Camera* cam = renderer_->mainCamera();
+    if (!cam) return;
+    Vector3 w = cam->screenToWorld(ev.x, ev.y);
+    if (Collider* hit = physics_->pick(w.x, w.y)) {
+      capture.object = &hit->gameObject();
+      sendPress(hit->gameObject(), true);
+    }
+    return;
+  }
+  PointerCapture taken = std::move(capture);
+  capture = {};
+  if (Button* b = taken.button.get()) {
+    // A press that slides off the button before the release is no click.
+    if (b->clickable() && renderer_->buttonContains(*b, ev.x, ev.y)) b->click();
+  } else if (GameObject* o = taken.object.get()) {
+    sendPress(*o, false);  // the collider that took the press, wherever the pointer is now
+  }
+}
+
+void Engine::resolveInput() {
+  if (inputQueue_.empty()) return;
+  // Events queued while these run (a handler that queues a click) wait for the next frame.
+  inputWork_.swap(inputQueue_);
+  for (const InputEvent& ev : inputWork_) {
+    switch (ev.type) {
+      case InputEvent::Type::PointerDown:
+      case InputEvent::Type::PointerUp:
+        pointerEvent(ev);
+        break;
+      case InputEvent::Type::PressObject:
+      case InputEvent::Type::ReleaseObject:
+        if (GameObject* o = ev.object.get())
+          sendPress(*o, ev.type == InputEvent::Type::PressObject);
+        break;
+      case InputEvent::Type::ClickButton:
+        if (auto* b = dynamic_cast<Button*>(ev.component.get())) b->click();
+        break;
+      case InputEvent::Type::CallOperation:
+        if (Component* c = ev.component.get()) {
+          if (MethodCall call = findMethod(*c, ev.method))
+            call.call(ev.argument);
+          else
+            Log::error("no operation " + ev.method + " on " + c->gameObject().name);
+        }
+        break;
+      case InputEvent::Type::KeyChange:
+        input.keys[static_cast<int>(ev.key)] = ev.down;
+        break;
+      case InputEvent::Type::TouchMove:
+        input.touchCount = std::max(1, heldCount());
+        input.touchDeltaX += ev.x;
+        input.touchDeltaY += ev.y;
+        break;
+    }
+  }
+  inputWork_.clear();
+}
+
 void Engine::updatePass() {
-  // Every component that is due to start starts before any Update of this frame.
+  // Every component that is due to start starts before any Update of this frame. A Start may
+  // activate more objects: their components join the end of the list and start too.
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
-    if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
-    c->started_ = true;
+    if (!c) continue;
     pendingStart_[i] = nullptr;
+    c->startSlot_ = Component::kNoSlot;
+    c->startQueued_ = false;
+    // One that went inactive again is queued anew when it comes back.
+    if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
     c->Start();
   }
-  std::erase(pendingStart_, nullptr);
-  const size_t count = components_.size();
+  pendingStart_.clear();
+  const size_t count = updateList_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = updateList_[i];
     if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
   }
 }
@@ -481,21 +730,24 @@ void Engine::frame(double realDt) {
   realTime_ += realDt;
   gameTime_ += static_cast<double>(deltaTime_);
 
-  deliverMessages();
+  if (!messages_.empty()) deliverMessages();
   fixedSteps();
-  dispatchPointer();
+  resolveInput();
   updatePass();
   invokePass();
-  routinePass();
+  if (!routines_.empty()) routinePass();
+  renderer_->render();
+  if (audio_) audio_->update(unscaledDeltaTime_);
   for (auto& s : systems_) s();
-  flushDestroys();
-  compactComponents();
+  if (!destroyComponents_.empty() || !destroyObjects_.empty()) flushDestroys();
+  compactLists();
 
-  input.touchCount = 0;
+  // Fingers still down count as touches in the next frame; movement is per frame.
+  input.touchCount = heldCount();
   input.touchDeltaX = input.touchDeltaY = 0;
   inFrame_ = false;
   if (pendingLoad_ >= 0) applyLoad(std::exchange(pendingLoad_, -1));
-  compactComponents();
+  compactLists();
 }
 
 // ---- facades ----

@@ -1,6 +1,8 @@
 // The engine instance: scenes, the frame loop, time, input, sequences, delayed calls, messages.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -18,6 +20,11 @@ class PrefStore;
 class PhysicsWorld;
 class HostActivity;
 class AdsService;
+class Renderer;
+class AudioOutput;
+class AudioSystem;
+class Button;
+class DrawList;
 
 /// A message from the host activity: call `method` on the object named `object` with `text`.
 struct HostMessage {
@@ -29,7 +36,7 @@ struct HostMessage {
 /// Keys the game reads.
 enum class Key { Left, Right, Escape };
 
-/// Input state the backends feed and the game polls.
+/// Input state the game polls; the frame's input step writes it from the queued events.
 struct InputState {
   bool keys[3] = {false, false, false};
   int touchCount = 0;
@@ -37,15 +44,45 @@ struct InputState {
   float pointerX = 0, pointerY = 0;        ///< last pointer position, screen pixels
 };
 
-/// A callback the engine runs every frame after the sequences (animation, audio, rendering).
+/// One input event as a driver (script, window, bot) queues it. Pointer events either carry a
+/// screen point (picked in the frame: UI first, then colliders) or aim at a target directly.
+struct InputEvent {
+  enum class Type : uint8_t {
+    PointerDown,    ///< press at (x, y) for pointer `pointer`
+    PointerUp,      ///< release of pointer `pointer` at (x, y)
+    PressObject,    ///< press on `object`'s collider
+    ReleaseObject,  ///< release on `object`'s collider
+    ClickButton,    ///< click of `component` (a Button)
+    CallOperation,  ///< run operation `method` of `component` with `argument`
+    KeyChange,      ///< `key` goes down or up
+    TouchMove,      ///< the first touch moves by (x, y) pixels during this frame
+  };
+  Type type = Type::PointerDown;
+  float x = 0, y = 0;
+  int pointer = 0;
+  Key key = Key::Left;
+  bool down = false;
+  Ref<GameObject> object;
+  Ref<Component> component;
+  std::string method, argument;
+};
+
+/// A callback the engine runs every frame after its own systems (tests hang probes here).
 using FrameSystem = std::function<void()>;
 
-/// One engine instance (one per process in the game; tests may create their own). The static
-/// facades below (Time, SceneManager, Input, Application) reach the current instance.
+/// Screen size in pixels that cameras and canvases map onto (portrait phone by default).
+struct ScreenSize {
+  int width = 720;
+  int height = 1280;
+};
+
+/// One engine instance (one per run; tests may create their own). The static facades below
+/// (Time, SceneManager, Input, Application, Screen) reach the current instance.
 class Engine {
  public:
   static constexpr float kFixedStep = 0.02f;
   static constexpr int kMaxFixedStepsPerFrame = 8;
+  static constexpr int kMaxPointers = 10;
 
   Engine();
   ~Engine();
@@ -73,20 +110,31 @@ class Engine {
   /// Loads the first scene at once, then runs the start-up hook.
   bool start(std::string_view firstScene);
   Scene* activeScene() const { return active_.get(); }
-  /// The root that objects surviving scene loads move to.
+  /// The root that objects surviving scene loads move to. Objects created in it are live at
+  /// once (the boot builds the objects that last the whole run there, before any scene).
   Scene& persistentScene() { return *persistent_; }
+  /// Builds objects straight into the survive-load root with `build`, then wakes them in
+  /// order, as a scene load would: their fields are set before any of them wakes.
+  void buildRunObjects(const SceneBuilder& build);
   /// Scenes in hierarchy order: the survive-load root first, then the active scene.
   std::vector<Scene*> scenes() const;
   /// Visits every object depth-first in hierarchy order; `fn` returns false to stop.
   void forEachObject(const std::function<bool(GameObject&)>& fn) const;
+  /// Checks that every button of `scene` is bound to operations that exist; each binding that
+  /// is not is one [error] naming the scene, the object and the operation. Returns the count.
+  int checkBindings(const Scene& scene) const;
 
   // ---- frame loop ----
   /// Runs one frame of `realDt` seconds. See engine.cpp for the order of the calls.
   void frame(double realDt);
   bool inFrame() const { return inFrame_; }
   long frameCount() const { return frameCount_; }
-  /// Subsystems (animation, audio, rendering) run after the sequences, in registration order.
+  /// Extra per-frame callbacks, run after the engine's own systems in registration order.
   void addFrameSystem(FrameSystem system) { systems_.push_back(std::move(system)); }
+  /// Counts changes of the hierarchy's shape (objects made, moved, destroyed; components
+  /// added or removed), so systems rebuild their caches only when it moved.
+  uint64_t structureVersion() const { return structureVersion_; }
+  void structureChanged() { ++structureVersion_; }
 
   // ---- time ----
   float timeScale = 1.0f;
@@ -96,17 +144,41 @@ class Engine {
   double realTime() const { return realTime_; }
 
   // ---- input ----
+  /// What the game polls (keys, touches, pointer position).
   InputState input;
-  /// Queues a press (OnMouseDown) on `obj` for the next frame's input pass.
+  /// Queues an event for the next frame's input step.
+  void queueInput(InputEvent event) { inputQueue_.push_back(std::move(event)); }
+  void pointerDown(float x, float y, int pointer = 0);
+  void pointerUp(float x, float y, int pointer = 0);
+  /// Queues a press (OnMouseDown) on `obj`'s collider for the next frame's input step.
   void queuePress(GameObject& obj);
-  /// Queues a release (OnMouseUp) on `obj` for the next frame's input pass.
+  /// Queues a release (OnMouseUp) on `obj`'s collider for the next frame's input step.
   void queueRelease(GameObject& obj);
+  /// Queues a click of `button` (its bound handlers run in the next frame).
+  void queueClick(Button& button);
+  /// Queues operation `method` of `target` (with `argument` for one that takes one).
+  void queueCall(Component& target, std::string method, std::string argument = {});
+  void queueKey(Key key, bool down);
+  void queueTouchMove(float dx, float dy);
+  size_t pendingInput() const { return inputQueue_.size(); }
 
   // ---- host messages ----
   /// Queues a host message; it is delivered at the start of the next frame.
   void postMessage(HostMessage message) { messages_.push_back(std::move(message)); }
   /// Host messages queued and not yet delivered.
   size_t pendingMessages() const { return messages_.size(); }
+
+  // ---- screen, rendering and audio ----
+  const ScreenSize& screen() const { return screen_; }
+  void setScreenSize(int width, int height);
+  Renderer& renderer() { return *renderer_; }
+  /// What the last frame drew, in paint order; a backend paints it.
+  const DrawList& drawList() const;
+  /// Plays through `output` from now on (the backend's device); every start of a source is
+  /// printed as "[audio] play CLIP".
+  void setAudioOutput(std::unique_ptr<AudioOutput> output);
+  /// The run's audio, or null before an output was set.
+  AudioSystem* audio() { return audio_.get(); }
 
   // ---- services ----
   PhysicsWorld& physics() { return *physics_; }
@@ -121,6 +193,17 @@ class Engine {
   AdsService& ads() { return *ads_; }
   void setAds(std::unique_ptr<AdsService> ads);
 
+  /// A place for one object of type T that lives as long as this engine (the run): made by
+  /// whoever first needs it, gone with the engine, after the scenes.
+  template <class T>
+  std::unique_ptr<T>& runSlot() {
+    static const char tag = 0;
+    for (auto& s : runSlots_)
+      if (s->tag == &tag) return static_cast<TypedSlot<T>*>(s.get())->value;
+    runSlots_.push_back(std::make_unique<TypedSlot<T>>(&tag));
+    return static_cast<TypedSlot<T>*>(runSlots_.back().get())->value;
+  }
+
   // ---- application ----
   /// Quit requested (by the game or a script).
   bool quitRequested() const { return quitRequested_; }
@@ -134,6 +217,8 @@ class Engine {
   void cancelInvokes(const Component& owner);
   void registerComponent(Component& c);
   void unregisterComponent(Component& c);
+  /// Puts an active, enabled component that has not started on the list to start next.
+  void queueStart(Component& c);
   void queueDestroy(GameObject& obj);
   void queueDestroy(Component& c);
   /// Makes `obj` active or inactive in the hierarchy as its flags and parents say, running
@@ -157,26 +242,38 @@ class Engine {
     std::string method;
     double due;
   };
-  struct PointerEvent {
-    Ref<GameObject> target;
-    bool press;
+  struct SlotBase {
+    explicit SlotBase(const void* t) : tag(t) {}
+    virtual ~SlotBase() = default;
+    const void* tag;
+  };
+  template <class T>
+  struct TypedSlot final : SlotBase {
+    using SlotBase::SlotBase;
+    std::unique_ptr<T> value;
+  };
+  /// What each pointer pressed, so its release goes there wherever the pointer is then.
+  struct PointerCapture {
+    Ref<Button> button;
+    Ref<GameObject> object;
   };
 
   void applyLoad(int buildIndex);
   void deliverMessages();
   void fixedSteps();
-  void dispatchPointer();
+  void resolveInput();
+  void pointerEvent(const InputEvent& ev);
   void updatePass();
   void invokePass();
   void routinePass();
   void sweepRoutines();
   void flushDestroys();
-  void compactComponents();
-  void resume(RoutineEntry& e);
+  void compactLists();
   void activateSubtree(GameObject& obj, bool active);
   void destroyNow(GameObject& obj);
   static void markDestroying(GameObject& o);
   static void callOnDestroy(GameObject& o);
+  static void sendPress(GameObject& o, bool press);
 
   std::vector<SceneEntry> registry_;
   std::unique_ptr<Scene> persistent_;
@@ -185,18 +282,30 @@ class Engine {
   std::function<void()> startupHook_;
   bool started_ = false;
 
-  std::vector<Component*> components_;
+  // Components by the hooks they override, in registration order; removed ones are null until
+  // the end of the frame compacts the lists.
+  std::vector<Component*> updateList_;
+  std::vector<Component*> fixedList_;
   std::vector<Component*> pendingStart_;
-  bool componentsDirty_ = false;
+  bool listsDirty_ = false;
   std::vector<RoutineEntry> routines_;
   bool resuming_ = false;
+  bool routinesStopped_ = false;
   std::vector<InvokeEntry> invokes_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::deque<HostMessage> messages_;
-  std::vector<PointerEvent> pointer_;
+  std::vector<InputEvent> inputQueue_;
+  std::vector<InputEvent> inputWork_;
+  std::array<PointerCapture, kMaxPointers> captures_{};
+  uint32_t heldPointers_ = 0;  ///< one bit per pointer that is down
+  int heldCount() const { return __builtin_popcount(heldPointers_); }
   std::vector<FrameSystem> systems_;
+  std::vector<std::unique_ptr<SlotBase>> runSlots_;
 
+  ScreenSize screen_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<HostActivity> host_;
@@ -206,6 +315,7 @@ class Engine {
   bool inFixed_ = false;
   bool quitRequested_ = false;
   long frameCount_ = 0;
+  uint64_t structureVersion_ = 1;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   double gameTime_ = 0, realTime_ = 0;
   double fixedAccumulator_ = 0;
@@ -236,6 +346,12 @@ struct Input {
   static int touchCount() { return Engine::current().input.touchCount; }
   static float touchDeltaX() { return Engine::current().input.touchDeltaX; }
   static float touchDeltaY() { return Engine::current().input.touchDeltaY; }
+};
+
+/// The current engine's screen size in pixels.
+struct Screen {
+  static int width() { return Engine::current().screen().width; }
+  static int height() { return Engine::current().screen().height; }
 };
 
 /// Game-facing application services.

@@ -82,7 +82,10 @@ GameObject& GameObject::addChild(std::string childName) {
   child->parent_ = this;
   child->scene_ = scene_;
   children_.push_back(std::move(child));
-  if (Engine* e = Engine::currentOrNull()) e->refreshActive(ref);
+  if (Engine* e = Engine::currentOrNull()) {
+    e->structureChanged();
+    e->refreshActive(ref);
+  }
   return ref;
 }
 
@@ -110,19 +113,28 @@ void GameObject::setParent(GameObject* newParent) {
   } else if (scene_) {
     scene_->adoptRoot(std::move(self));
   }
-  if (Engine* e = Engine::currentOrNull()) e->refreshActive(*this);
+  if (Engine* e = Engine::currentOrNull()) {
+    e->structureChanged();
+    e->refreshActive(*this);
+  }
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void GameObject::attach(std::unique_ptr<Component> c, ComponentHooks hooks) {
   c->owner_ = this;
+  c->ownerActive_ = &activeInHierarchy_;
+  c->hooks_ = hooks;
   Component& ref = *c;
   components_.push_back(std::move(c));
   Engine& e = Engine::current();
   e.registerComponent(ref);
+  e.structureChanged();
   if (activeInHierarchy_) {
     ref.awoken_ = true;
     ref.Awake();
-    if (ref.enabled_ && activeInHierarchy_) ref.OnEnable();
+    if (ref.enabled_ && activeInHierarchy_) {
+      e.queueStart(ref);
+      ref.OnEnable();
+    }
   }
 }
 
@@ -154,6 +166,7 @@ void GameObject::DontDestroyOnLoad(GameObject& obj) {
   if (!moved) return;
   moved->setSceneRecursive(&keep);
   keep.adoptRoot(std::move(moved));
+  e.structureChanged();
 }
 
 void GameObject::Destroy(GameObject& obj) {

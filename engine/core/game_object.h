@@ -76,7 +76,7 @@ class GameObject : public Object {
   T& AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    attach(std::move(c));
+    attach(std::move(c), hooksOf<T>());
     return ref;
   }
   /// First component of type T (or derived), or nullptr.
@@ -98,6 +98,9 @@ class GameObject : public Object {
   /// Component by class name, or nullptr.
   Component* componentByClass(std::string_view className) const;
 
+  /// Place in hierarchy order as of the last frame the renderer saw (larger is later).
+  uint32_t hierarchyOrder() const { return hierarchyOrder_; }
+
   /// Finds the first active object of that name in every loaded scene, or nullptr.
   static GameObject* Find(std::string_view name);
   /// Marks the object's root to survive scene loads.
@@ -110,7 +113,8 @@ class GameObject : public Object {
  private:
   friend class Scene;
   friend class Engine;
-  void attach(std::unique_ptr<Component> c);
+  friend class Renderer;
+  void attach(std::unique_ptr<Component> c, ComponentHooks hooks);
   void setSceneRecursive(Scene* s);
 
   Transform transform_;
@@ -119,6 +123,7 @@ class GameObject : public Object {
   bool destroying_ = false;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
+  uint32_t hierarchyOrder_ = 0;  ///< place in hierarchy order, kept by the renderer
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

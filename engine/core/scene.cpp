@@ -17,8 +17,10 @@ GameObject& Scene::create(std::string objectName) {
   GameObject& ref = *obj;
   obj->scene_ = this;
   roots_.push_back(std::move(obj));
-  if (live_)
-    if (Engine* e = Engine::currentOrNull()) e->refreshActive(ref);
+  if (Engine* e = Engine::currentOrNull()) {
+    e->structureChanged();
+    if (live_) e->refreshActive(ref);
+  }
   return ref;
 }
 

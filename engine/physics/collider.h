@@ -32,7 +32,9 @@ class Collider : public Component {
   uint32_t colliderId() const { return id_; }
 
  private:
+  friend class PhysicsWorld;
   uint32_t id_;
+  uint32_t slot_ = UINT32_MAX;  ///< place in the physics world's list
 };
 
 /// A box given by its centre and size in the object's local space.

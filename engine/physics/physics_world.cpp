@@ -45,14 +45,28 @@ void BoxCollider::describe(Inspector& in) {
 }
 
 void PhysicsWorld::add(Collider& c) {
+  c.slot_ = static_cast<uint32_t>(colliders_.size());
   colliders_.push_back(&c);
 }
 
 void PhysicsWorld::remove(Collider& c) {
-  std::erase(colliders_, &c);
+  // Constant time: unloading a scene removes every collider, one by one.
+  if (c.slot_ < colliders_.size() && colliders_[c.slot_] == &c) {
+    colliders_[c.slot_] = nullptr;
+    holes_ = true;
+  }
+  c.slot_ = UINT32_MAX;
+}
+
+void PhysicsWorld::compact() {
+  if (!holes_) return;
+  std::erase(colliders_, nullptr);
+  for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = static_cast<uint32_t>(i);
+  holes_ = false;
 }
 
 void PhysicsWorld::step() {
+  compact();
   scratch_.clear();
   for (Collider* c : colliders_)
     if (takesPart(*c)) scratch_.emplace_back(c->worldBounds(), c);
@@ -72,7 +86,7 @@ void PhysicsWorld::step() {
             [&](const auto& a, const auto& b) { return low(a.first) < low(b.first); });
   stays_.clear();
   begins_.clear();
-  std::unordered_set<uint64_t> touchingNow;
+  touchingNow_.clear();
   for (size_t i = 0; i < scratch_.size(); ++i) {
     const Aabb& a = scratch_[i].first;
     for (size_t j = i + 1; j < scratch_.size() && low(scratch_[j].first) <= high(a); ++j) {
@@ -84,12 +98,14 @@ void PhysicsWorld::step() {
         stays_.push_back({ca, cb});
       } else {
         uint64_t key = pairKey(*ca, *cb);
-        touchingNow.insert(key);
-        if (!touching_.contains(key)) begins_.push_back({ca, cb});
+        touchingNow_.push_back(key);
+        if (!std::binary_search(touching_.begin(), touching_.end(), key))
+          begins_.push_back({ca, cb});
       }
     }
   }
-  touching_ = std::move(touchingNow);
+  std::sort(touchingNow_.begin(), touchingNow_.end());
+  touching_.swap(touchingNow_);
   // Dispatch after the step; a handler may disable or destroy colliders, so re-check each side.
   auto send = [](std::vector<Pair>& pairs, bool stay) {
     for (const Pair& p : pairs) {
@@ -119,7 +135,7 @@ Collider* PhysicsWorld::pick(float x, float y) const {
   Collider* best = nullptr;
   float bestDepth = 0;
   for (Collider* c : colliders_) {
-    if (!takesPart(*c)) continue;
+    if (!c || !takesPart(*c)) continue;
     Aabb b = c->worldBounds();
     if (!b.containsXY(x, y)) continue;
     if (!best || b.min.z < bestDepth) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -27,10 +26,14 @@ class PhysicsWorld {
     Collider* a;
     Collider* b;
   };
-  std::vector<Collider*> colliders_;
+  void compact();
+
+  std::vector<Collider*> colliders_;  ///< removed ones are null until the next step
+  bool holes_ = false;
   std::vector<Pair> stays_;
   std::vector<Pair> begins_;
-  std::unordered_set<uint64_t> touching_;  ///< ids of solid pairs touching after the last step
+  std::vector<uint64_t> touching_;  ///< sorted ids of solid pairs touching after the last step
+  std::vector<uint64_t> touchingNow_;
   std::vector<std::pair<Aabb, Collider*>> scratch_;
 };
 

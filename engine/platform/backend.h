@@ -1,23 +1,31 @@
-// What a backend (headless or window) provides to the run loop.
+// What a backend (headless or window) provides to the run loop: it only moves data in and out.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace engine {
 
 class Engine;
+class AudioOutput;
+class DrawList;
 
-/// A backend feeds input and frame times to the engine and shows what it rendered.
+/// A backend feeds input events and frame times to the engine, gives it a sound device and
+/// paints what the engine drew. It holds no engine wiring of its own: the engine owns the
+/// renderer, the audio system and the input queue.
 class Backend {
  public:
   virtual ~Backend() = default;
   virtual const char* name() const = 0;
-  /// Reads pending input into the engine; false once the user closed the window.
+  /// The device the run plays sound through; asked once, at boot.
+  virtual std::unique_ptr<AudioOutput> openAudio() = 0;
+  /// Queues pending input into the engine (Engine::queueInput and friends); false once the
+  /// user closed the window.
   virtual bool pollEvents(Engine& engine) = 0;
   /// Real seconds the next frame lasts.
   virtual double frameSeconds() = 0;
-  /// Paints the last draw list.
-  virtual void present() = 0;
+  /// Paints the draw list of the frame that just ran.
+  virtual void paint(const DrawList& list) = 0;
   /// Saves a PNG of the last frame; false with `error` set when it cannot.
   virtual bool screenshot(const std::string& file, std::string& error) = 0;
 };

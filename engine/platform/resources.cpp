@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -59,10 +60,31 @@ std::optional<std::string> Resources::loadText(std::string_view path) {
   return ss.str();
 }
 
+namespace {
+std::vector<std::string>& spritePaths() {
+  static std::vector<std::string> paths{std::string()};  // handle 0: no sprite
+  return paths;
+}
+}  // namespace
+
+uint32_t Resources::spriteHandle(std::string_view path) {
+  if (path.empty()) return 0;
+  auto& paths = spritePaths();
+  for (size_t i = 1; i < paths.size(); ++i)
+    if (paths[i] == path) return static_cast<uint32_t>(i);
+  paths.emplace_back(path);
+  return static_cast<uint32_t>(paths.size() - 1);
+}
+
+const std::string& Resources::spritePath(uint32_t handle) {
+  auto& paths = spritePaths();
+  return handle < paths.size() ? paths[handle] : paths[0];
+}
+
 Sprite Resources::loadSprite(std::string_view path) {
   std::string file = locate(path, {".png", ".bmp", ""});
   if (file.empty()) return {};
-  Sprite s{std::string(path), 0, 0};
+  Sprite s{std::string(path), 0, 0, spriteHandle(path)};
   pngSize(file, s.width, s.height);
   return s;
 }

@@ -1,6 +1,7 @@
 // Packaged resources by path ("My/lang", "My/Textrues/8"), read from the assets folder.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@ namespace engine {
 struct Sprite {
   std::string path;  ///< resource path it was loaded from ("" for none)
   int width = 0, height = 0;
+  uint32_t handle = 0;  ///< the same number for the same path in a process; 0 for none
   explicit operator bool() const { return !path.empty(); }
   friend bool operator==(const Sprite&, const Sprite&) = default;
 };
@@ -24,6 +26,9 @@ class Resources {
   static std::optional<std::string> loadText(std::string_view path);
   /// A sprite ("My/Textrues/8" finds .png or .bmp), or an empty sprite when there is none.
   static Sprite loadSprite(std::string_view path);
+  /// The handle of a sprite path (made on first use), and back; handle 0 is no sprite.
+  static uint32_t spriteHandle(std::string_view path);
+  static const std::string& spritePath(uint32_t handle);
   /// The file a resource path resolves to, or "" (tries the extensions given, in order).
   static std::string locate(std::string_view path, std::initializer_list<std::string_view> exts);
 };

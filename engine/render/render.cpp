@@ -1,4 +1,4 @@
-// Visibility against the camera view and the paint-ordered draw list.
+// Visibility against the camera view, the paint-ordered draw list and UI picking.
 #include "engine/render/render.h"
 
 #include <algorithm>
@@ -9,63 +9,89 @@
 
 namespace engine {
 namespace {
-int g_width = 720, g_height = 1280;
-std::vector<DrawItem> g_drawList;
 constexpr std::array<std::string_view, 5> kShapeNames{"Box", "RoundedBox", "Can", "Circle", "Quad"};
+constexpr std::array<std::string_view, 9> kAnchorNames{
+    "UpperLeft",  "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+    "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
+constexpr std::array<std::string_view, 3> kFillNames{"Horizontal", "Vertical", "Radial360"};
+
+template <class T>
+void join(T& member, uint32_t& slot, std::vector<T*>& list) {
+  slot = static_cast<uint32_t>(list.size());
+  list.push_back(&member);
+}
+template <class T>
+void leave(const T& member, uint32_t& slot, std::vector<T*>& list) {
+  if (slot < list.size() && list[slot] == &member) list[slot] = nullptr;
+  slot = UINT32_MAX;
+}
+
+float screenW() {
+  return static_cast<float>(Engine::current().screen().width);
+}
+float screenH() {
+  return static_cast<float>(Engine::current().screen().height);
+}
 }  // namespace
 
 std::span<const std::string_view> enumNames(Shape) {
   return kShapeNames;
 }
+std::span<const std::string_view> enumNames(TextAnchor) {
+  return kAnchorNames;
+}
+std::span<const std::string_view> enumNames(FillMethod) {
+  return kFillNames;
+}
 
-int Screen::width() {
-  return g_width;
+Rect Rect::intersect(const Rect& o) const {
+  const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+  const float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
-int Screen::height() {
-  return g_height;
+
+// ---- camera and mesh renderer ----
+
+Camera::Camera() {
+  if (Engine* e = Engine::currentOrNull()) e->renderer().add(*this);
 }
-void Screen::setSize(int w, int h) {
-  g_width = w > 0 ? w : 1;
-  g_height = h > 0 ? h : 1;
+Camera::~Camera() {
+  if (Engine* e = Engine::currentOrNull()) e->renderer().remove(*this);
 }
 
 Camera* Camera::main() {
-  Camera* found = nullptr;
-  Engine::current().forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return true;
-    if (auto* c = o.GetComponent<Camera>(); c && c->enabled()) {
-      found = c;
-      return false;
-    }
-    return true;
-  });
-  return found;
+  return Engine::current().renderer().mainCamera();
 }
 
 Aabb Camera::viewBounds() const {
   Vector3 p = transform().position();
   float halfH = orthographicSize;
-  float halfW = halfH * static_cast<float>(g_width) / static_cast<float>(g_height);
+  float halfW = halfH * screenW() / screenH();
   return {{p.x - halfW, p.y - halfH, -1e9f}, {p.x + halfW, p.y + halfH, 1e9f}};
 }
 
 Vector3 Camera::screenToWorld(float px, float py) const {
   Vector3 p = transform().position();
-  float unit = orthographicSize / (static_cast<float>(g_height) * 0.5f);
-  return {p.x + (px - static_cast<float>(g_width) * 0.5f) * unit,
-          p.y - (py - static_cast<float>(g_height) * 0.5f) * unit, 0};
+  float unit = orthographicSize / (screenH() * 0.5f);
+  return {p.x + (px - screenW() * 0.5f) * unit, p.y - (py - screenH() * 0.5f) * unit, 0};
 }
 
 Vector3 Camera::worldToScreen(Vector3 w) const {
   Vector3 p = transform().position();
-  float perUnit = (static_cast<float>(g_height) * 0.5f) / orthographicSize;
-  return {static_cast<float>(g_width) * 0.5f + (w.x - p.x) * perUnit,
-          static_cast<float>(g_height) * 0.5f - (w.y - p.y) * perUnit, w.z};
+  float perUnit = (screenH() * 0.5f) / orthographicSize;
+  return {screenW() * 0.5f + (w.x - p.x) * perUnit, screenH() * 0.5f - (w.y - p.y) * perUnit, w.z};
 }
 
 void Camera::describe(Inspector& in) {
   in.field("orthographicSize", orthographicSize);
   in.field("backgroundColor", backgroundColor);
+}
+
+MeshRenderer::MeshRenderer() {
+  if (Engine* e = Engine::currentOrNull()) e->renderer().add(*this);
+}
+MeshRenderer::~MeshRenderer() {
+  if (Engine* e = Engine::currentOrNull()) e->renderer().remove(*this);
 }
 
 Aabb MeshRenderer::worldBounds() const {
@@ -83,60 +109,241 @@ void MeshRenderer::describe(Inspector& in) {
   in.field("isVisible", visible);  // read-only: written by the renderer
 }
 
-void Renderer::render() {
-  g_drawList.clear();
-  Camera* cam = Camera::main();
-  Aabb view = cam ? cam->viewBounds() : Aabb{};
-  std::vector<DrawItem> ui;
-  Engine::current().forEachObject([&](GameObject& o) {
-    for (const auto& comp : o.components()) {
-      if (auto* mr = dynamic_cast<MeshRenderer*>(comp.get())) {
-        Aabb b = mr->worldBounds();
-        mr->visible_ = cam && mr->isActiveAndEnabled() && b.overlaps(view);
-        if (!mr->visible_) continue;
-        Vector3 tl = cam->worldToScreen({b.min.x, b.max.y, b.min.z});
-        Vector3 br = cam->worldToScreen({b.max.x, b.min.y, b.min.z});
-        g_drawList.push_back({DrawItem::Kind::Mesh,
-                              tl.x,
-                              tl.y,
-                              br.x - tl.x,
-                              br.y - tl.y,
-                              b.min.z,
-                              mr->shape,
-                              mr->color,
-                              {},
-                              1,
-                              0});
-      } else if (!o.activeInHierarchy()) {
-        continue;
-      } else if (auto* img = dynamic_cast<Image*>(comp.get()); img && img->enabled()) {
-        if (auto* rt = o.GetComponent<RectTransform>()) {
-          DrawItem d{
-              DrawItem::Kind::Image, 0, 0, 0, 0, 0, Shape::Quad, img->color, img->shown().path,
-              img->fillAmount,       0};
-          rt->screenRect(d.x, d.y, d.w, d.h);
-          ui.push_back(std::move(d));
-        }
-      } else if (auto* txt = dynamic_cast<Text*>(comp.get()); txt && txt->enabled()) {
-        if (auto* rt = o.GetComponent<RectTransform>()) {
-          DrawItem d{DrawItem::Kind::Text, 0, 0, 0, 0, 0, Shape::Quad, txt->color, txt->text, 1,
-                     txt->fontSize};
-          rt->screenRect(d.x, d.y, d.w, d.h);
-          ui.push_back(std::move(d));
-        }
-      }
-    }
-    return true;
-  });
-  // Far to near, so nearer shapes paint over farther ones; UI last in hierarchy order.
-  std::stable_sort(g_drawList.begin(), g_drawList.end(),
-                   [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-  g_drawList.insert(g_drawList.end(), std::make_move_iterator(ui.begin()),
-                    std::make_move_iterator(ui.end()));
+// ---- draw list ----
+
+DrawItem& DrawList::push() {
+  if (count_ == items_.size()) items_.emplace_back();
+  return items_[count_++];
 }
 
-const std::vector<DrawItem>& Renderer::drawList() {
-  return g_drawList;
+// ---- renderer ----
+
+Renderer::Renderer(Engine& engine) : engine_(engine) {}
+Renderer::~Renderer() = default;
+
+void Renderer::add(Camera& c) {
+  join(c, c.slot_, cameras_);
+  dirty_ = true;
+}
+void Renderer::remove(Camera& c) {
+  leave(c, c.slot_, cameras_);
+  dirty_ = true;
+}
+void Renderer::add(MeshRenderer& m) {
+  join(m, m.slot_, meshes_);
+  dirty_ = true;
+}
+void Renderer::remove(MeshRenderer& m) {
+  leave(m, m.slot_, meshes_);
+  dirty_ = true;
+}
+void Renderer::addUi(Component& c, UiKind kind, uint32_t& slot) {
+  slot = static_cast<uint32_t>(ui_.size());
+  ui_.push_back({&c, kind});
+  dirty_ = true;
+}
+void Renderer::removeUi(Component& c, uint32_t& slot) {
+  if (slot < ui_.size() && ui_[slot].component == &c) ui_[slot].component = nullptr;
+  slot = UINT32_MAX;
+  dirty_ = true;
+}
+
+namespace {
+void numberObjects(GameObject& o, uint32_t& next, auto& setOrder) {
+  setOrder(o, next++);
+  for (const auto& ch : o.children()) numberObjects(*ch, next, setOrder);
+}
+
+template <class C>
+const C* above(const GameObject& o, bool includeSelf) {
+  for (const GameObject* p = includeSelf ? &o : o.parent(); p; p = p->parent())
+    if (const C* c = p->GetComponent<C>()) return c;
+  return nullptr;
+}
+}  // namespace
+
+void Renderer::refresh() {
+  if (!dirty_ && seenVersion_ == engine_.structureVersion()) return;
+  dirty_ = false;
+  seenVersion_ = engine_.structureVersion();
+
+  // Drop the places of removed members and renumber the rest.
+  std::erase(cameras_, nullptr);
+  for (size_t i = 0; i < cameras_.size(); ++i) cameras_[i]->slot_ = static_cast<uint32_t>(i);
+  std::erase(meshes_, nullptr);
+  for (size_t i = 0; i < meshes_.size(); ++i) meshes_[i]->slot_ = static_cast<uint32_t>(i);
+  std::erase_if(ui_, [](const UiEntry& e) { return e.component == nullptr; });
+  for (size_t i = 0; i < ui_.size(); ++i) {
+    Component* c = ui_[i].component;
+    if (auto* t = dynamic_cast<Text*>(c)) t->slot_ = static_cast<uint32_t>(i);
+    if (auto* im = dynamic_cast<Image*>(c)) im->slot_ = static_cast<uint32_t>(i);
+    if (auto* b = dynamic_cast<Button*>(c)) b->slot_ = static_cast<uint32_t>(i);
+  }
+
+  // Hierarchy order: the survive-load root first, then the active scene, depth-first.
+  uint32_t next = 0;
+  auto setOrder = [](GameObject& o, uint32_t n) { o.hierarchyOrder_ = n; };
+  for (Scene* scene : engine_.scenes())
+    for (const auto& root : scene->roots()) numberObjects(*root, next, setOrder);
+
+  camerasInOrder_ = cameras_;
+  std::sort(camerasInOrder_.begin(), camerasInOrder_.end(), [](Camera* a, Camera* b) {
+    uint32_t oa = a->gameObject().hierarchyOrder(), ob = b->gameObject().hierarchyOrder();
+    return oa != ob ? oa < ob : a->slot_ < b->slot_;
+  });
+
+  meshOrder_.clear();
+  for (MeshRenderer* m : meshes_)
+    meshOrder_.push_back({m, m->gameObject().hierarchyOrder(), m->worldBounds().min.z});
+
+  uiOrder_.clear();
+  for (const UiEntry& e : ui_) {
+    const GameObject& o = e.component->gameObject();
+    const Canvas* canvas = above<Canvas>(o, true);
+    uiOrder_.push_back({e.component, e.kind, o.hierarchyOrder(), o.GetComponent<RectTransform>(),
+                        canvas, above<RectMask>(o, false), canvas ? canvas->sortingOrder : 0});
+  }
+  sortUi();
+}
+
+void Renderer::sortUi() {
+  std::sort(uiOrder_.begin(), uiOrder_.end(), [](const UiCache& a, const UiCache& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.kind < b.kind;
+  });
+}
+
+Camera* Renderer::mainCamera() {
+  refresh();
+  for (Camera* c : camerasInOrder_)
+    if (c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+Rect Renderer::clipOf(const UiCache& u) const {
+  Rect clip{0, 0, screenW(), screenH()};
+  for (const RectMask* m = u.mask; m; m = above<RectMask>(m->gameObject(), false))
+    if (const auto* rt = m->gameObject().GetComponent<RectTransform>())
+      clip = clip.intersect(rt->screenRect());
+  return clip;
+}
+
+void Renderer::render() {
+  refresh();
+  // A canvas that changed its sorting order moves its elements.
+  bool resort = false;
+  for (UiCache& u : uiOrder_) {
+    const int layer = u.canvas ? u.canvas->sortingOrder : 0;
+    if (layer != u.layer) {
+      u.layer = layer;
+      resort = true;
+    }
+  }
+  if (resort) sortUi();
+
+  list_.clear();
+  Camera* cam = mainCamera();
+  const Aabb view = cam ? cam->viewBounds() : Aabb{};
+  for (MeshKey& k : meshOrder_) {
+    MeshRenderer& m = *k.mesh;
+    if (!cam || !m.isActiveAndEnabled()) {
+      m.visible_ = false;
+      continue;
+    }
+    const Aabb b = m.worldBounds();
+    k.depth = b.min.z;
+    m.visible_ = b.overlaps(view);
+  }
+  // Far to near (equal depths in hierarchy order). The order changes little from frame to
+  // frame, so an insertion sort over last frame's order is close to one pass.
+  auto before = [](const MeshKey& a, const MeshKey& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  };
+  for (size_t i = 1; i < meshOrder_.size(); ++i) {
+    MeshKey k = meshOrder_[i];
+    size_t j = i;
+    for (; j > 0 && before(k, meshOrder_[j - 1]); --j) meshOrder_[j] = meshOrder_[j - 1];
+    meshOrder_[j] = k;
+  }
+  const Rect screen{0, 0, screenW(), screenH()};
+  for (const MeshKey& k : meshOrder_) {
+    const MeshRenderer& m = *k.mesh;
+    if (!m.visible_) continue;
+    const Aabb b = m.worldBounds();
+    const Vector3 tl = cam->worldToScreen({b.min.x, b.max.y, b.min.z});
+    const Vector3 br = cam->worldToScreen({b.max.x, b.min.y, b.min.z});
+    DrawItem& d = list_.push();
+    d.kind = DrawItem::Kind::Mesh;
+    d.rect = {tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+    d.rotation = m.transform().rotationZ();
+    d.depth = b.min.z;
+    d.layer = INT_MIN;
+    d.shape = m.shape;
+    d.color = m.color;
+    d.sprite = 0;
+    d.fill = 1;
+    d.fillMethod = FillMethod::Horizontal;
+    d.text.clear();
+    d.fontSize = 0;
+    d.alignment = TextAnchor::MiddleCenter;
+    d.clip = screen;
+    d.source = &m;
+  }
+  // UI over every mesh, by canvas sorting order, then hierarchy order.
+  for (const UiCache& u : uiOrder_) {
+    if (u.kind == UiKind::Button || !u.rect || !u.component->isActiveAndEnabled()) continue;
+    DrawItem& d = list_.push();
+    d.rect = u.rect->screenRect();
+    d.rotation = u.component->transform().rotationZ();
+    d.depth = 0;
+    d.layer = u.layer;
+    d.shape = Shape::Quad;
+    d.clip = u.mask ? clipOf(u) : screen;
+    d.source = u.component;
+    if (u.kind == UiKind::Image) {
+      const auto& img = static_cast<const Image&>(*u.component);
+      d.kind = DrawItem::Kind::Image;
+      d.color = img.color;
+      d.sprite = img.shown().handle;
+      d.fill = img.fillAmount;
+      d.fillMethod = img.fillMethod;
+      d.text.clear();
+      d.fontSize = 0;
+      d.alignment = TextAnchor::MiddleCenter;
+    } else {
+      const auto& txt = static_cast<const Text&>(*u.component);
+      d.kind = DrawItem::Kind::Text;
+      d.color = txt.color;
+      d.sprite = 0;
+      d.fill = 1;
+      d.fillMethod = FillMethod::Horizontal;
+      d.text.assign(txt.text);  // reuses the slot's buffer
+      d.fontSize = txt.fontSize;
+      d.alignment = txt.alignment;
+    }
+  }
+}
+
+Button* Renderer::pickButton(float px, float py) {
+  refresh();
+  // The last one in paint order is on top.
+  for (auto it = uiOrder_.rbegin(); it != uiOrder_.rend(); ++it) {
+    if (it->kind != UiKind::Button || !it->rect) continue;
+    auto* b = static_cast<Button*>(it->component);
+    if (!b->clickable() || !it->rect->contains(px, py)) continue;
+    if (it->mask && !clipOf(*it).contains(px, py)) continue;
+    return b;
+  }
+  return nullptr;
+}
+
+bool Renderer::buttonContains(const Button& button, float px, float py) {
+  refresh();
+  for (const UiCache& u : uiOrder_)
+    if (u.component == &button)
+      return u.rect && u.rect->contains(px, py) && (!u.mask || clipOf(u).contains(px, py));
+  return false;
 }
 
 }  // namespace engine

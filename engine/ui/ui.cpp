@@ -7,6 +7,36 @@
 
 namespace engine {
 
+namespace {
+template <class C>
+void join(C& c, Renderer::UiKind kind, uint32_t& slot) {
+  if (Engine* e = Engine::currentOrNull()) e->renderer().addUi(c, kind, slot);
+}
+template <class C>
+void leave(C& c, uint32_t& slot) {
+  if (Engine* e = Engine::currentOrNull()) e->renderer().removeUi(c, slot);
+}
+}  // namespace
+
+Text::Text() {
+  join(*this, Renderer::UiKind::Text, slot_);
+}
+Text::~Text() {
+  leave(*this, slot_);
+}
+Image::Image() {
+  join(*this, Renderer::UiKind::Image, slot_);
+}
+Image::~Image() {
+  leave(*this, slot_);
+}
+Button::Button() {
+  join(*this, Renderer::UiKind::Button, slot_);
+}
+Button::~Button() {
+  leave(*this, slot_);
+}
+
 void RectTransform::screenRect(float& x, float& y, float& w, float& h) const {
   Vector3 p = transform().position();
   Vector3 s = transform().lossyScale();
@@ -16,17 +46,33 @@ void RectTransform::screenRect(float& x, float& y, float& w, float& h) const {
   y = static_cast<float>(Screen::height()) * 0.5f - p.y - h * 0.5f;
 }
 
-bool RectTransform::contains(float px, float py) const {
-  float x, y, w, h;
-  screenRect(x, y, w, h);
-  return px >= x && px <= x + w && py >= y && py <= y + h;
+Rect RectTransform::screenRect() const {
+  Rect r;
+  screenRect(r.x, r.y, r.w, r.h);
+  return r;
 }
+
+bool RectTransform::contains(float px, float py) const {
+  return screenRect().contains(px, py);
+}
+
+namespace {
+// Shows a sprite as its path; writing a path loads that sprite (a missing file keeps the path).
+void spriteField(Inspector& in, std::string_view name, Sprite& sprite) {
+  std::string path = sprite.path;
+  in.field(name, path);
+  if (path == sprite.path) return;
+  sprite = Resources::loadSprite(path);
+  if (!sprite && !path.empty()) sprite = Sprite{path, 0, 0, Resources::spriteHandle(path)};
+}
+}  // namespace
 
 void Image::describe(Inspector& in) {
   in.field("fillAmount", fillAmount);
+  in.field("fillMethod", fillMethod);
   in.field("color", color);
-  in.field("sprite", sprite.path);
-  in.field("overrideSprite", overrideSprite.path);
+  spriteField(in, "sprite", sprite);
+  spriteField(in, "overrideSprite", overrideSprite);
 }
 
 void Button::click() {
@@ -54,14 +100,7 @@ bool Button::boundTo(std::string_view method) const {
 }
 
 Button* pickButton(float px, float py) {
-  Button* top = nullptr;  // the last one in hierarchy order is drawn on top
-  Engine::current().forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return true;
-    if (auto* b = o.GetComponent<Button>(); b && b->clickable())
-      if (auto* rt = o.GetComponent<RectTransform>(); rt && rt->contains(px, py)) top = b;
-    return true;
-  });
-  return top;
+  return Engine::current().renderer().pickButton(px, py);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/platform/resources.h"
+#include "engine/render/render.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ class RectTransform final : public Component {
   float width = 100, height = 40;
   /// Screen rectangle (top-left x, y, width, height) in pixels.
   void screenRect(float& x, float& y, float& w, float& h) const;
+  Rect screenRect() const;
   bool contains(float px, float py) const;
   void describe(Inspector& in) override {
     in.field("width", width);
@@ -34,31 +36,52 @@ class RectTransform final : public Component {
   std::string_view className() const override { return "RectTransform"; }
 };
 
+/// Clips the UI below it (its children, not itself) to its own rectangle.
+class RectMask final : public Component {
+ public:
+  std::string_view className() const override { return "RectMask"; }
+};
+
 /// A text label (UTF-8).
 class Text final : public Component {
  public:
+  Text();
+  ~Text() override;
   std::string text;
   int fontSize = 28;
   Color color{0, 0, 0, 1};
+  TextAnchor alignment = TextAnchor::MiddleCenter;
   void describe(Inspector& in) override {
     in.field("text", text);
     in.field("fontSize", fontSize);
     in.field("color", color);
+    in.field("alignment", alignment);
   }
   std::string_view className() const override { return "Text"; }
+
+ private:
+  friend class Renderer;
+  uint32_t slot_ = UINT32_MAX;
 };
 
 /// A picture with an optional override and a fill fraction.
 class Image final : public Component {
  public:
+  Image();
+  ~Image() override;
   Sprite sprite;
   Sprite overrideSprite;
   float fillAmount = 1;
+  FillMethod fillMethod = FillMethod::Horizontal;
   Color color{1, 1, 1, 1};
   /// What is shown: the override when set, else the sprite.
   const Sprite& shown() const { return overrideSprite ? overrideSprite : sprite; }
   void describe(Inspector& in) override;
   std::string_view className() const override { return "Image"; }
+
+ private:
+  friend class Renderer;
+  uint32_t slot_ = UINT32_MAX;
 };
 
 /// A clickable button. Handlers are (component, operation name) pairs bound in the scene.
@@ -69,6 +92,8 @@ class Button final : public Component {
     std::string method;
     std::string argument;  ///< passed to an operation that takes one (text or integer)
   };
+  Button();
+  ~Button() override;
   bool interactable = true;
   std::vector<Binding> onClick;
 
@@ -90,9 +115,13 @@ class Button final : public Component {
   bool boundTo(std::string_view method) const;
   void describe(Inspector& in) override { in.field("interactable", interactable); }
   std::string_view className() const override { return "Button"; }
+
+ private:
+  friend class Renderer;
+  uint32_t slot_ = UINT32_MAX;
 };
 
-/// The topmost clickable button under screen pixel (px, py), or nullptr.
+/// The topmost clickable button under screen pixel (px, py) in the current engine, or nullptr.
 Button* pickButton(float px, float py);
 
 }  // namespace engine

@@ -11,8 +11,6 @@
 
 namespace game {
 
-std::unique_ptr<LocalizationManager> LocalizationManager::_instance;
-
 namespace {
 
 engine::PrefStore& prefs() {
@@ -49,16 +47,17 @@ LocalizationManager::LocalizationManager() {
   dic2 = std::move(table.en);
 }
 
-LocalizationManager& LocalizationManager::GetInstance() {
-  if (_instance) return *_instance;
-  _instance.reset(new LocalizationManager());
-  if (!prefs().hasKey(saved::kLang)) prefs().setString(saved::kLang, overseas() ? "en" : "zh");
-  _instance->setLang(prefs().getString(saved::kLang));
-  return *_instance;
+std::unique_ptr<LocalizationManager>& LocalizationManager::_instance() {
+  return engine::Engine::current().runSlot<LocalizationManager>();
 }
 
-void LocalizationManager::Reset() {
-  _instance.reset();
+LocalizationManager& LocalizationManager::GetInstance() {
+  std::unique_ptr<LocalizationManager>& slot = _instance();
+  if (slot) return *slot;
+  slot.reset(new LocalizationManager());
+  if (!prefs().hasKey(saved::kLang)) prefs().setString(saved::kLang, overseas() ? "en" : "zh");
+  slot->setLang(prefs().getString(saved::kLang));
+  return *slot;
 }
 
 void LocalizationManager::setLang(std::string lan) {

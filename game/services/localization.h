@@ -17,7 +17,8 @@ class Image;
 namespace game {
 
 /// The language in force and the two text tables from the resource "My/lang". One instance per
-/// launch, made on the first request; the table and the stored language are read only then.
+/// run, made on the first request and gone with the run's engine; the table and the stored
+/// language are read only then.
 class LocalizationManager {
  public:
   /// The resource the tables are read from.
@@ -37,13 +38,12 @@ class LocalizationManager {
   TextTable dic1;               ///< key → Chinese text
   TextTable dic2;               ///< key → English text
 
-  /// Forgets the instance, as the end of a launch does; the next request builds a new one.
-  /// In-process runs of the program (tests) call it between launches.
-  static void Reset();
+  /// The slot of this run's instance: empty until the first request. It belongs to the run's
+  /// engine, so a new run (a test's, too) starts without one.
+  static std::unique_ptr<LocalizationManager>& _instance();
 
  private:
   LocalizationManager();
-  static std::unique_ptr<LocalizationManager> _instance;
 };
 
 /// Shows the text of `key` in the language in force on the object's UI text, and puts it back

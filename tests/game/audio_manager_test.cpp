@@ -101,7 +101,7 @@ TEST(AudioManager, ZeroVarianceGivesExactlyTheRecordsVolumeAndPitch) {
     EXPECT_EQ(s.source->volume, 0.6f);
     EXPECT_EQ(s.source->pitch, 1.2f);
   }
-  engine::AudioOutput& out = w.backend.audio().output();
+  engine::AudioOutput& out = w.engine.audio()->output();
   EXPECT_FLOAT_EQ(out.gain(s.source->voiceId()), 0.6f);
   EXPECT_FLOAT_EQ(out.pitch(s.source->voiceId()), 1.2f);
 }

@@ -106,7 +106,7 @@ TEST(MusicSwitch, TheMasterVolumeScalesTheEffectsAndTheManagersOwnSourceAlike) {
   w.run("load MainMenu\nframes 1\n");
   w.manager().IsSoundPlay(true);
   w.manager().Play("Click");
-  engine::AudioOutput& out = w.backend.audio().output();
+  engine::AudioOutput& out = w.engine.audio()->output();
   EXPECT_EQ(out.masterGain(), 1.0f);
   w.engine.prefs().setInt("music", 0);
   w.frames(1);

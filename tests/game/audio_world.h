@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/boot.h"
+#include "app/run_loop.h"
 #include "app/script_runner.h"
 #include "backends/headless/headless_backend.h"
 #include "engine/core/engine.h"
@@ -25,14 +27,13 @@ class World : public testing_support::CapturedLog {
  public:
   /// `assets` replaces the game's assets folder (tests with a language resource of their own).
   explicit World(std::string assets = FF_DEFAULT_ASSETS, uint64_t seed = 7) {
-    engine::Resources::setRoot(std::move(assets));
-    engine::Random::seed(seed);
-    // Each World is a launch of its own: the language manager of an earlier one is gone.
-    game::LocalizationManager::Reset();
-    scenes::registerScenes(engine);
+    app::BootConfig config;
+    config.assets = std::move(assets);
+    config.seed = seed;
+    config.audio = backend.openAudio();
+    app::boot(engine, std::move(config));
     engine.start("health");
   }
-  ~World() { game::LocalizationManager::Reset(); }
 
   /// Runs script commands (one a line); fails the test on a script error.
   void run(const std::string& script) {
@@ -53,8 +54,9 @@ class World : public testing_support::CapturedLog {
 
  public:
   engine::Engine engine;
-  engine::HeadlessBackend backend{engine};
-  app::ScriptRunner runner{engine, backend, nullptr};
+  engine::HeadlessBackend backend;
+  app::RunLoop loop{engine, backend};
+  app::ScriptRunner runner{loop, nullptr};
 };
 
 }  // namespace audio_test

@@ -6,14 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/boot.h"
 #include "engine/core/engine.h"
 #include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/sim_host.h"
 #include "game/publisher/host_names.h"
-#include "scenes/publisher_objects.h"
-#include "scenes/scenes.h"
 #include "tests/support/line_log.h"
 
 namespace publisher_test {
@@ -32,13 +31,14 @@ class World : public testing_support::CapturedLog {
   };
 
   explicit World(Setup setup) {
-    engine::Resources::setRoot(FF_DEFAULT_ASSETS);
+    app::BootConfig config;
+    config.assets = FF_DEFAULT_ASSETS;
     if (setup.platform == Platform::SimHost) {
       setup.sim.reportObject = std::string(game::kHostReportObject);
-      engine.setHost(std::make_unique<engine::SimHost>(setup.sim));
+      config.host = std::make_unique<engine::SimHost>(setup.sim);
     }
-    scenes::setBridgeTestMode(setup.testMode);
-    scenes::registerScenes(engine);
+    config.testMode = setup.testMode;
+    app::boot(engine, std::move(config));
     engine.start(setup.firstScene);
   }
 

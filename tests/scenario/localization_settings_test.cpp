@@ -12,9 +12,7 @@
 namespace {
 using testing_support::runScript;
 
-// Each run is a launch: the language manager of an earlier run in this process is gone.
 testing_support::RunResult launch(const std::string& script, std::vector<std::string> args = {}) {
-  game::LocalizationManager::Reset();
   return runScript(script, std::move(args));
 }
 

@@ -1,0 +1,29 @@
+// The boot: the run's services and the objects that outlive every scene load.
+#include "app/boot.h"
+
+#include "engine/audio/audio_output.h"
+#include "engine/platform/ads_service.h"
+#include "engine/platform/host_activity.h"
+#include "engine/platform/random.h"
+#include "engine/platform/resources.h"
+#include "engine/prefs/pref_store.h"
+#include "scenes/run_objects.h"
+#include "scenes/scenes.h"
+
+namespace app {
+
+void boot(engine::Engine& engine, BootConfig config) {
+  if (!config.assets.empty()) engine::Resources::setRoot(std::move(config.assets));
+  if (config.seed) engine::Random::seed(*config.seed);
+  if (config.prefs) engine.setPrefs(std::move(config.prefs));
+  engine.setHost(config.host ? std::move(config.host) : std::make_unique<engine::NoHost>());
+  engine.setAds(std::make_unique<engine::DesktopAds>(config.adsReady));
+  engine.setAudioOutput(config.audio ? std::move(config.audio)
+                                     : std::make_unique<engine::SilentOutput>());
+  scenes::registerScenes(engine);
+  scenes::RunObjectSettings settings;
+  settings.bridgeTestMode = config.testMode;
+  engine.buildRunObjects([&settings](engine::Scene& s) { scenes::buildRunObjects(s, settings); });
+}
+
+}  // namespace app

@@ -1,0 +1,95 @@
+// Builds the objects that live for the whole run, once, into the survive-load root.
+#include "scenes/run_objects.h"
+
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "game/publisher/constant.h"
+#include "game/publisher/host_names.h"
+#include "game/publisher/reward_canvas.h"
+#include "game/publisher/reward_controller.h"
+#include "game/publisher/reward_node.h"
+#include "game/publisher/reward_panel.h"
+#include "game/services/audio_manager.h"
+#include "scenes/build_helpers.h"
+
+namespace scenes {
+using engine::Color;
+using engine::GameObject;
+
+namespace {
+
+// Drawn above every other canvas of a scene.
+constexpr int kRewardSortingOrder = 100;
+
+struct PanelKind {
+  const char* name;
+  int panelState;
+};
+// The panels each canvas holds: free coins at the main menu, more levels at level select.
+constexpr PanelKind kPanels[] = {{"FreeCoinsReward", 1}, {"UnlockLevelReward", 3}};
+
+void addRewardCanvas(GameObject& router, std::string name, float width, float height) {
+  GameObject& c = router.addChild(std::move(name));
+  c.AddComponent<engine::Canvas>().sortingOrder = kRewardSortingOrder;
+  auto& canvas = c.AddComponent<game::RewardCanvas>();
+
+  // The backdrop dims the screen behind an open panel; closed until a panel opens.
+  GameObject& backdrop = uiRect(c, "RewardPanel", 0, 0, width, height);
+  backdrop.AddComponent<engine::Image>().color = Color{0, 0, 0, 0.6f};
+  backdrop.SetActive(false);
+
+  for (const PanelKind& kind : kPanels) {
+    GameObject& panel = uiRect(c, kind.name, 0, 0, width * 0.8f, height * 0.45f);
+    panel.AddComponent<engine::Image>().color = Color{1, 0.96f, 0.85f, 1};
+    auto& rp = panel.AddComponent<game::RewardPanel>();
+    rp.panelState = kind.panelState;
+    rp.delayTime = 3.0f;
+    panel.SetActive(false);
+    canvas.rewardPanels.emplace_back(&panel);
+  }
+}
+
+// The sound manager: its own looping "Theme" source, started by the sound switch, and one
+// record per effect, routed through the "SFX" mixer group.
+void addAudioManager(engine::Scene& scene) {
+  GameObject& o = scene.create("AudioManager");
+  auto& theme = o.AddComponent<engine::AudioSource>();
+  theme.clip = engine::AudioClip::Load("sounds/Theme");
+  theme.loop = true;
+  theme.playOnAwake = false;
+  theme.volume = 0.5f;
+  auto& manager = o.AddComponent<game::AudioManager>();
+  manager.mixerGroup = &o.addChild("SFX").AddComponent<engine::AudioMixerGroup>();
+  for (const char* name :
+       {"Click", "button", "BoxOpen", "FridgeOpen", "FridgeClose", "heavy", "Coins"}) {
+    game::Sound s;
+    s.name = name;
+    s.clip = engine::AudioClip::Load(std::string("sounds/") + name);
+    manager.sounds.push_back(std::move(s));
+  }
+}
+
+}  // namespace
+
+void buildRunObjects(engine::Scene& scene, const RunObjectSettings& settings) {
+  // The bridge keeps its own default values; only the test mode is a choice of the build.
+  scene.create("Constant").AddComponent<game::Constant>().isTest = settings.bridgeTestMode;
+
+  GameObject& router = scene.create("RewardController");
+  auto& rc = router.AddComponent<game::RewardController>();
+  rc.isPortrait = true;
+  rc.isShowAni = true;
+  rc.isDelayShows = true;
+  const float w = static_cast<float>(engine::Screen::width());
+  const float h = static_cast<float>(engine::Screen::height());
+  addRewardCanvas(router, "RewardCanvas_Portrait", w, h);
+  addRewardCanvas(router, "RewardCanvas_Landscape", h, w);
+
+  scene.create(std::string(game::kHostReportObject)).AddComponent<game::RewardNode>();
+  addAudioManager(scene);
+}
+
+}  // namespace scenes
