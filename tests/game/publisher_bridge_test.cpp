@@ -295,12 +295,15 @@ TEST(PublisherBridge, ASecondBridgeLeavesTheSlotOnTheFirstUntilTheFirstIsGone) {
   EXPECT_EQ(Constant::instance.get(), first);
   EXPECT_EQ(w.count("[info] Constant Start"), 2);
 
-  // A scene load destroys the first; the next scene's bridge takes the slot.
+  // The run's bridge outlives scene loads; once it is gone, the next bridge made takes the slot.
   w.engine.loadScene("MainMenu");
-  Constant* next = Constant::instance.get();
-  ASSERT_NE(next, nullptr);
-  EXPECT_EQ(&next->gameObject(), engine::GameObject::Find("Constant"));
-  EXPECT_EQ(next->gameObject().scene(), w.engine.activeScene());
+  EXPECT_EQ(Constant::instance.get(), first);
+  engine::GameObject::Destroy(first->gameObject());
+  w.frames(1);
+  EXPECT_EQ(Constant::instance.get(), nullptr);
+  engine::GameObject& later = w.engine.activeScene()->create("Constant3");
+  Constant& next = later.AddComponent<Constant>();
+  EXPECT_EQ(Constant::instance.get(), &next);
 }
 
 }  // namespace

@@ -109,8 +109,8 @@ TEST(HostBridge, TheSimulatedHostIsAskedAndEachQueryLogsTheCacheBeforeIt) {
   EXPECT_FALSE(r.has("[app] quit"));
 }
 
-TEST(HostBridge, EveryScenesBridgeStartsFromTheSceneValues) {
-  // The bridge does not survive a load: the next scene's bridge asks again from the defaults.
+TEST(HostBridge, TheRunsOneBridgeKeepsWhatTheHostSaidAcrossLoads) {
+  // One bridge lives for the whole run: a scene load makes no second one and keeps its caches.
   auto r = runScript(
       "frames 1\n"
       "call Constant getChannel\n"
@@ -120,8 +120,8 @@ TEST(HostBridge, EveryScenesBridgeStartsFromTheSceneValues) {
       "get Constant isTest\n",
       {"--host", "sim", "--channel", "hw"});
   ASSERT_EQ(r.status, 0) << r.joined();
-  EXPECT_EQ(r.count("[info] Constant Start"), 2);
-  EXPECT_EQ(r.value("Constant.sChannel"), "xiaomi");
+  EXPECT_EQ(r.count("[info] Constant Start"), 1);
+  EXPECT_EQ(r.value("Constant.sChannel"), "hw");
   EXPECT_EQ(r.value("Constant.isTest"), "False");
   EXPECT_EQ(runScript("get Constant isTest\n", {"--test-mode", "on"}).value("Constant.isTest"),
             "True");

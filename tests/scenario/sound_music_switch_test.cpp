@@ -34,7 +34,8 @@ TEST(MusicSwitchScript, TheIconsFollowTheStoredEntryAndOtherValuesChangeNothing)
     int at = r.indexOf(marker);
     return at >= 0 && r.indexOf(line, at) >= 0 && r.indexOf(line, at) < at + 4;
   };
-  EXPECT_EQ(r.lines[r.indexOf("[scene] health") + 2], "pref music absent") << r.joined();
+  // Nothing writes the entry before the main menu's switch wakes.
+  EXPECT_EQ(r.lines[r.indexOf("[scene] health") + 1], "pref music absent") << r.joined();
   EXPECT_TRUE(r.has("pref music = 1"));
   EXPECT_TRUE(after("off", "pref music = 0")) << r.joined();
   EXPECT_TRUE(after("off", "active music_on = False")) << r.joined();
