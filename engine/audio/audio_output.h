@@ -100,7 +100,9 @@ std::unique_ptr<AudioOutput> openOpenAL(std::string& problem);
 
 /// Opens an OpenAL Soft loopback device: the mixer renders `frequency` stereo samples per
 /// second of `advance` into nothing, so playback follows the frame clock exactly while gains,
-/// pitches, offsets and loops are OpenAL's own. Returns null and sets `problem` when it cannot.
+/// pitches, offsets and loops are OpenAL's own. It mixes in float with no limiter, and not at
+/// all while no voice plays (nothing would move). Returns null and sets `problem` when it
+/// cannot.
 std::unique_ptr<AudioOutput> openOpenALLoopback(int frequency, std::string& problem);
 
 }  // namespace engine

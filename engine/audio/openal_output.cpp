@@ -23,10 +23,21 @@ struct Loopback {
   int frequency = 0;
 };
 
+// Sample frames the loopback mixer renders per call; a longer step renders in several calls, so
+// the buffer is sized once. A 1/60 s frame at 44100 Hz is 735.
+constexpr size_t kRenderChunk = 1024;
+// Voices a loopback output expects to play at once before its list of them grows.
+constexpr size_t kExpectedPlaying = 32;
+
 class OpenALOutput final : public AudioOutput {
  public:
   OpenALOutput(ALCdevice* device, ALCcontext* context, Loopback loopback = {})
-      : device_(device), context_(context), loopback_(loopback) {}
+      : device_(device), context_(context), loopback_(loopback) {
+    if (loopback_.render) {
+      mix_.resize(kRenderChunk * 2);
+      playing_.reserve(kExpectedPlaying);
+    }
+  }
   ~OpenALOutput() override {
     use();
     for (auto& [id, v] : voices_) alDeleteSources(1, &v.source);
@@ -59,6 +70,7 @@ class OpenALOutput final : public AudioOutput {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     use();
+    notPlaying(voice);
     alDeleteSources(1, &it->second.source);
     voices_.erase(it);
     releaseUnusedBuffers();
@@ -68,6 +80,7 @@ class OpenALOutput final : public AudioOutput {
     Voice* v = find(voice);
     if (!v) return;
     use();
+    notPlaying(voice);
     alSourceStop(v->source);
     alSourcei(v->source, AL_BUFFER, 0);
     v->clip = clip;
@@ -105,22 +118,30 @@ class OpenALOutput final : public AudioOutput {
     use();
     // Rewinding first makes the offset the start of this play, whatever the voice was doing.
     alSourceRewind(v->source);
-    if (offsetSeconds < 0 || offsetSeconds >= v->clip->length()) return;
+    if (offsetSeconds < 0 || offsetSeconds >= v->clip->length()) {
+      notPlaying(voice);
+      return;
+    }
     if (offsetSeconds > 0) alSourcef(v->source, AL_SEC_OFFSET, offsetSeconds);
     alSourcePlay(v->source);
+    mayPlay(voice, v->source);
   }
 
   void pause(VoiceId voice) override {
     if (Voice* v = find(voice)) {
       use();
       if (stateOf(*v) == VoiceState::Playing) alSourcePause(v->source);
+      notPlaying(voice);
     }
   }
 
   void resume(VoiceId voice) override {
     if (Voice* v = find(voice)) {
       use();
-      if (stateOf(*v) == VoiceState::Paused) alSourcePlay(v->source);
+      if (stateOf(*v) == VoiceState::Paused) {
+        alSourcePlay(v->source);
+        mayPlay(voice, v->source);
+      }
     }
   }
 
@@ -128,6 +149,7 @@ class OpenALOutput final : public AudioOutput {
     if (Voice* v = find(voice)) {
       use();
       alSourceStop(v->source);
+      notPlaying(voice);
     }
   }
 
@@ -179,9 +201,29 @@ class OpenALOutput final : public AudioOutput {
     const double whole = std::floor(pending_);
     pending_ -= whole;
     auto frames = static_cast<size_t>(whole);
-    scratch_.resize(frames * 2);
+    // Stopped and paused voices hold still, so while none plays the mix would change nothing
+    // but the silence no one hears. After a voice is stopped or paused one more mix runs:
+    // newer OpenAL Soft releases a stopped voice in the mixer, so starts and stops must not
+    // pile up there through a long silence.
+    if (frames == 0 || (playing_.empty() && !settle_)) return;
+    settle_ = false;
     use();
-    if (frames > 0) loopback_.render(device_, scratch_.data(), static_cast<ALCsizei>(frames));
+    while (frames > 0) {
+      const size_t n = std::min(frames, kRenderChunk);
+      loopback_.render(device_, mix_.data(), static_cast<ALCsizei>(n));
+      frames -= n;
+    }
+    // Voices that reached their end during the mix leave the list.
+    for (size_t i = 0; i < playing_.size();) {
+      ALint s = AL_STOPPED;
+      alGetSourcei(playing_[i].source, AL_SOURCE_STATE, &s);
+      if (s == AL_PLAYING) {
+        ++i;
+        continue;
+      }
+      playing_[i] = playing_.back();
+      playing_.pop_back();
+    }
   }
 
  private:
@@ -199,6 +241,11 @@ class OpenALOutput final : public AudioOutput {
     ALuint source;
     std::shared_ptr<const AudioClip> clip;
   };
+  // A voice of a loopback output that was started and has not been seen to end.
+  struct Started {
+    VoiceId voice;
+    ALuint source;
+  };
   struct Buffer {
     ALuint buffer;
     std::shared_ptr<const AudioClip> clip;  // keeps the clip as long as a voice may use it
@@ -207,6 +254,23 @@ class OpenALOutput final : public AudioOutput {
   // One context is current per process; make it ours before every call.
   void use() {
     if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+  }
+
+  // Only a loopback output mixes on request, so only it keeps the list of voices to mix for.
+  void mayPlay(VoiceId voice, ALuint source) {
+    if (!loopback_.render) return;
+    for (const Started& s : playing_)
+      if (s.voice == voice) return;
+    playing_.push_back(Started{voice, source});
+  }
+  void notPlaying(VoiceId voice) {
+    for (size_t i = 0; i < playing_.size(); ++i) {
+      if (playing_[i].voice != voice) continue;
+      playing_[i] = playing_.back();
+      playing_.pop_back();
+      settle_ = true;
+      return;
+    }
   }
 
   Voice* find(VoiceId voice) {
@@ -259,7 +323,9 @@ class OpenALOutput final : public AudioOutput {
   ALCcontext* context_;
   Loopback loopback_;
   double pending_ = 0;            // samples owed to the loopback mixer
-  std::vector<int16_t> scratch_;  // the rendered frame, heard by no one
+  std::vector<float> mix_;        // a rendered chunk, heard by no one
+  std::vector<Started> playing_;  // loopback voices that may be playing
+  bool settle_ = false;           // a voice left the list since the last mix
   std::map<VoiceId, Voice> voices_;
   std::map<const AudioClip*, Buffer> buffers_;
   VoiceId next_ = 1;
@@ -298,12 +364,19 @@ std::unique_ptr<AudioOutput> openOpenALLoopback(int frequency, std::string& prob
     problem = "OpenAL could not open a loopback device";
     return nullptr;
   }
+  // Float stereo with nothing after the mix: no one hears it, so no output limiter (the most
+  // costly part of a frame's mix, and on by default for integer output, which is also
+  // dithered) and no HRTF filters, whatever a user's OpenAL configuration asks for.
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                ALC_STEREO_SOFT,
                                ALC_FORMAT_TYPE_SOFT,
-                               ALC_SHORT_SOFT,
+                               ALC_FLOAT_SOFT,
                                ALC_FREQUENCY,
                                frequency,
+                               ALC_OUTPUT_LIMITER_SOFT,
+                               ALC_FALSE,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
                                0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (!context || !alcMakeContextCurrent(context)) {
