@@ -14,9 +14,9 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/platform/resources.h"
-#include "engine/platform/sim_host.h"
 #include "engine/prefs/pref_store.h"
-#include "game/publisher/host_names.h"
+#include "game/publisher/host_protocol.h"
+#include "game/publisher/sim_host.h"
 #include "game/services/localization.h"
 #include "scenes/publisher_objects.h"
 #include "scenes/scenes.h"
@@ -38,14 +38,13 @@ std::string defaultAssets() {
 // The host the game runs in, the advertising stand-in and the bridge's test mode.
 void installPublisherPlatform(engine::Engine& engine, const Options& opt) {
   if (opt.host == "sim") {
-    engine::SimHostSettings sim;
+    game::SimHostSettings sim;
     sim.channel = opt.channel;
     sim.age = opt.age;
     sim.reward = opt.reward;
     sim.order = opt.order;
     sim.autoReports = opt.simVideo == "auto";
-    sim.reportObject = std::string(game::kHostReportObject);
-    engine.setHost(std::make_unique<engine::SimHost>(std::move(sim)));
+    engine.setHost(std::make_unique<game::SimHost>(std::move(sim)));
   } else {
     engine.setHost(std::make_unique<engine::NoHost>());
   }

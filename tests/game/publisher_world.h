@@ -10,8 +10,8 @@
 #include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
 #include "engine/platform/resources.h"
-#include "engine/platform/sim_host.h"
-#include "game/publisher/host_names.h"
+#include "game/publisher/host_protocol.h"
+#include "game/publisher/sim_host.h"
 #include "scenes/publisher_objects.h"
 #include "scenes/scenes.h"
 #include "tests/support/line_log.h"
@@ -27,15 +27,14 @@ class World : public testing_support::CapturedLog {
   struct Setup {
     Platform platform = Platform::Desktop;
     bool testMode = false;
-    engine::SimHostSettings sim{};  ///< used on Platform::SimHost; the report object is filled
+    game::SimHostSettings sim{};  ///< used on Platform::SimHost
     std::string firstScene = "health";
   };
 
   explicit World(Setup setup) {
     engine::Resources::setRoot(FF_DEFAULT_ASSETS);
     if (setup.platform == Platform::SimHost) {
-      setup.sim.reportObject = std::string(game::kHostReportObject);
-      engine.setHost(std::make_unique<engine::SimHost>(setup.sim));
+      engine.setHost(std::make_unique<game::SimHost>(setup.sim));
     }
     scenes::setBridgeTestMode(setup.testMode);
     scenes::registerScenes(engine);
