@@ -14,9 +14,9 @@
 #include "engine/platform/ads_service.h"
 #include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
-#include "engine/platform/sim_host.h"
 #include "engine/prefs/pref_store.h"
-#include "game/publisher/host_names.h"
+#include "game/publisher/host_protocol.h"
+#include "game/publisher/sim_host.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -36,14 +36,13 @@ std::string defaultAssets() {
 // The host the game runs in: the simulated one, or none (not Android).
 std::unique_ptr<engine::HostActivity> makeHost(const Options& opt) {
   if (opt.host != "sim") return std::make_unique<engine::NoHost>();
-  engine::SimHostSettings sim;
+  game::SimHostSettings sim;
   sim.channel = opt.channel;
   sim.age = opt.age;
   sim.reward = opt.reward;
   sim.order = opt.order;
   sim.autoReports = opt.simVideo == "auto";
-  sim.reportObject = std::string(game::kHostReportObject);
-  return std::make_unique<engine::SimHost>(std::move(sim));
+  return std::make_unique<game::SimHost>(std::move(sim));
 }
 
 int usageError(std::ostream& err, const std::string& message) {
@@ -107,7 +106,9 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
   RunLoop loop(engine, *backend);
   ScriptRunner runner(loop, [&engine](const std::string& method, const std::string& arg) {
-    engine.postMessage({std::string(game::kHostReportObject), method, arg});
+    // The runner accepts only the reports of the protocol table.
+    if (const game::HostReport* report = game::findHostReport(method))
+      engine.postMessage({std::string(report->object), method, arg});
   });
 
   engine.start(opt.firstScene);

@@ -6,7 +6,9 @@
 #include "engine/platform/host_activity.h"
 #include "engine/platform/random.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
+#include "game/publisher/host_protocol.h"
 #include "scenes/run_objects.h"
 #include "scenes/scenes.h"
 
@@ -24,6 +26,17 @@ void boot(engine::Engine& engine, BootConfig config) {
   scenes::RunObjectSettings settings;
   settings.bridgeTestMode = config.testMode;
   engine.buildRunObjects([&settings](engine::Scene& s) { scenes::buildRunObjects(s, settings); });
+
+  // Every report the host may send must find its receiver among the run objects.
+  for (const game::HostReport& report : game::kHostReports) {
+    engine::GameObject* receiver = engine.persistentScene().findPath(report.object);
+    bool found = false;
+    for (size_t i = 0; receiver && !found && i < receiver->components().size(); ++i)
+      found = static_cast<bool>(engine::findMethod(*receiver->components()[i], report.method));
+    if (!found)
+      engine::Log::error("scene DontDestroyOnLoad: " + std::string(report.object) +
+                         ": no operation " + std::string(report.method) + " for the host's report");
+  }
 }
 
 }  // namespace app

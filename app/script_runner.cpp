@@ -11,6 +11,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/publisher/host_protocol.h"
 
 namespace app {
 using engine::Component;
@@ -498,7 +499,7 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo) {
   }
   if (cmd == "host") {
     std::string_view method = word(rest);
-    if (method != "RewardSuccess" && method != "buySuccess" && method != "budan")
+    if (!game::findHostReport(method))
       return fail(lineNo, "unknown host report " + std::string(method));
     if (hostReport_) hostReport_(std::string(method), unescape(rest));
     return true;

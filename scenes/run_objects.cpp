@@ -7,7 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "game/publisher/constant.h"
-#include "game/publisher/host_names.h"
+#include "game/publisher/host_protocol.h"
 #include "game/publisher/reward_canvas.h"
 #include "game/publisher/reward_controller.h"
 #include "game/publisher/reward_node.h"

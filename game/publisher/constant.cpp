@@ -1,4 +1,4 @@
-// The host bridge's queries, commands and the two request events.
+// The host bridge's queries, commands and the two request events, run from the host protocol.
 #include "game/publisher/constant.h"
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
+#include "game/publisher/host_protocol.h"
 
 namespace game {
 
@@ -29,6 +30,12 @@ std::string shown(int v) {
 std::string shown(const std::string& v) {
   return v;
 }
+// A command's argument as its log line shows it: right after the log text.
+std::string shown(const engine::HostArg& arg) {
+  if (const auto* i = std::get_if<std::int32_t>(&arg)) return std::to_string(*i);
+  if (const auto* s = std::get_if<std::string>(&arg)) return *s;
+  return {};
+}
 
 template <class T>
 std::optional<T> ask(std::string_view method) {
@@ -38,6 +45,14 @@ std::optional<T> ask(std::string_view method) {
     return host().queryInt(method);
   else
     return host().queryString(method);
+}
+
+template <class T>
+T testAnswer(const HostMethod& m) {
+  if constexpr (std::is_same_v<T, std::string>)
+    return std::string(std::get<std::string_view>(m.testAnswer));
+  else
+    return std::get<T>(m.testAnswer);
 }
 
 static_assert(std::is_same_v<int, std::int32_t>, "host integers are 32-bit ints");
@@ -56,16 +71,21 @@ Constant::Road Constant::road() const {
   return Road::Elsewhere;
 }
 
+bool Constant::logs(const HostMethod& m) const {
+  return road() != Road::Test || m.logsInTestMode;
+}
+
 template <class T>
-T Constant::query(std::string_view prefix, std::string_view method, T& cache, T testValue) {
+T Constant::query(HostMethodId id, T& cache) {
+  const HostMethod& m = hostMethod(id);
   // The log shows what the cache held before this call, not the fresh answer.
-  engine::Log::info(std::string(prefix) + shown(cache));
+  if (logs(m)) engine::Log::info(std::string(m.logText) + shown(cache));
   switch (road()) {
     case Road::Test:
-      return testValue;
+      return testAnswer<T>(m);
     case Road::Android:
       // A host that does not answer leaves the cache as it was.
-      if (std::optional<T> answer = ask<T>(method)) cache = std::move(*answer);
+      if (std::optional<T> answer = ask<T>(m.name)) cache = std::move(*answer);
       return cache;
     case Road::Elsewhere:
       break;
@@ -73,63 +93,75 @@ T Constant::query(std::string_view prefix, std::string_view method, T& cache, T 
   return cache;
 }
 
+void Constant::logCall(const HostMethod& m, const engine::HostArg& arg) const {
+  if (logs(m)) engine::Log::info(std::string(m.logText) + shown(arg));
+}
+
+bool Constant::reach(const HostMethod& m, engine::HostArg arg) {
+  switch (road()) {
+    case Road::Android:
+      host().invoke(m.name, arg, engine::HostResultKind::None);
+      return false;
+    case Road::Test:
+      if (m.testMode == TestModeAction::Quit) engine::Application::Quit();
+      return m.testMode == TestModeAction::FireEvent;
+    case Road::Elsewhere:
+      break;
+  }
+  // No host will report: the request finishes here.
+  return !m.report.empty();
+}
+
+void Constant::send(HostMethodId id, engine::HostArg arg) {
+  const HostMethod& m = hostMethod(id);
+  logCall(m, arg);
+  reach(m, std::move(arg));
+}
+
 int Constant::getStatus() {
-  return query("getStatus", "getStatus", nStatus, 0);
+  return query(HostMethodId::getStatus, nStatus);
 }
 bool Constant::getAdProj() {
-  return query("getAdProj", "getAdProj", bAdProj, false);
+  return query(HostMethodId::getAdProj, bAdProj);
 }
 bool Constant::getReward() {
-  return query("getReward：", "getReward", bReward, false);
+  return query(HostMethodId::getReward, bReward);
 }
 bool Constant::getOrder() {
-  return query("getOrder：", "getOrder", bOrder, false);
+  return query(HostMethodId::getOrder, bOrder);
 }
 std::string Constant::getChannel() {
-  return query("getChannel：", "getChannel", sChannel, std::string("none"));
+  return query(HostMethodId::getChannel, sChannel);
 }
 int Constant::getAge() {
-  return query("getAge：", "getAge", nAge, 18);
+  return query(HostMethodId::getAge, nAge);
 }
 int Constant::getPlan() {
-  return query("getPlan", "getPlan", nPlan, 0);
+  return query(HostMethodId::getPlan, nPlan);
 }
 
 void Constant::exit() {
-  engine::Log::info("exit");
-  Road r = road();
-  if (r == Road::Test)
-    engine::Application::Quit();
-  else if (r == Road::Android)
-    host().call("exit");
+  send(HostMethodId::exit);
 }
 
 void Constant::moreGame() {
-  engine::Log::info("moreGame");
-  if (road() == Road::Android) host().call("moreGame");
+  send(HostMethodId::moreGame);
 }
 
 void Constant::clickYS() {
-  if (isTest) return;
-  engine::Log::info("clickYS");
-  if (road() == Road::Android) host().call("clickYS");
+  send(HostMethodId::clickYS);
 }
 
 void Constant::wuchu() {
-  if (isTest) return;
-  engine::Log::info("wuchu");
-  if (road() == Road::Android) host().call("wuchu");
+  send(HostMethodId::wuchu);
 }
 
 void Constant::showTip(std::string s) {
-  if (isTest) return;
-  engine::Log::info("showTip：" + s);
-  if (road() == Road::Android) host().callString("showTip", std::move(s));
+  send(HostMethodId::showTip, std::move(s));
 }
 
 void Constant::changeState(int num) {
-  engine::Log::info("changeState" + std::to_string(num));
-  if (road() == Road::Android) host().callInt("changeState", num);
+  send(HostMethodId::changeState, num);
 }
 
 void Constant::replaceOwn(ActionEvent& event, ActionEvent::Handle& own, Action call) {
@@ -137,24 +169,53 @@ void Constant::replaceOwn(ActionEvent& event, ActionEvent::Handle& own, Action c
   own = event.add(std::move(call));
 }
 
+void Constant::request(HostMethodId id, engine::HostArg arg, ActionEvent& event,
+                       ActionEvent::Handle& own, Action call) {
+  const HostMethod& m = hostMethod(id);
+  logCall(m, arg);
+  replaceOwn(event, own, std::move(call));
+  if (reach(m, std::move(arg))) event.fire();  // last: the action may end this bridge's scene
+}
+
 void Constant::openVideo(Action call) {
-  engine::Log::info("openVideo");
-  replaceOwn(rewardEvent, ownReward_, std::move(call));
-  if (road() == Road::Android) {
-    host().call("openVideo");
-    return;
-  }
-  rewardEvent.fire();  // last: the action may end this bridge's scene
+  request(HostMethodId::openVideo, {}, rewardEvent, ownReward_, std::move(call));
 }
 
 void Constant::pay(int num, Action call) {
-  engine::Log::info("pay" + std::to_string(num));
-  replaceOwn(orderEvent, ownOrder_, std::move(call));
-  if (road() == Road::Android) {
-    host().callInt("pay", num);
-    return;
+  request(HostMethodId::pay, num, orderEvent, ownOrder_, std::move(call));
+}
+
+void (Constant::*Constant::scriptOperation(HostMethodId id))() {
+  switch (id) {
+    case HostMethodId::getStatus:
+      return &Constant::callDroppingAnswer<&Constant::getStatus>;
+    case HostMethodId::getAdProj:
+      return &Constant::callDroppingAnswer<&Constant::getAdProj>;
+    case HostMethodId::getReward:
+      return &Constant::callDroppingAnswer<&Constant::getReward>;
+    case HostMethodId::getOrder:
+      return &Constant::callDroppingAnswer<&Constant::getOrder>;
+    case HostMethodId::getChannel:
+      return &Constant::callDroppingAnswer<&Constant::getChannel>;
+    case HostMethodId::getAge:
+      return &Constant::callDroppingAnswer<&Constant::getAge>;
+    case HostMethodId::getPlan:
+      return &Constant::callDroppingAnswer<&Constant::getPlan>;
+    case HostMethodId::exit:
+      return &Constant::exit;
+    case HostMethodId::moreGame:
+      return &Constant::moreGame;
+    case HostMethodId::clickYS:
+      return &Constant::clickYS;
+    case HostMethodId::wuchu:
+      return &Constant::wuchu;
+    case HostMethodId::showTip:
+    case HostMethodId::changeState:
+    case HostMethodId::openVideo:
+    case HostMethodId::pay:
+      break;
   }
-  orderEvent.fire();  // last: the action may end this bridge's scene
+  return nullptr;  // takes an argument or an action
 }
 
 void Constant::describe(engine::Inspector& in) {
@@ -166,17 +227,10 @@ void Constant::describe(engine::Inspector& in) {
   in.field("nPlan", nPlan);
   in.field("sChannel", sChannel);
   in.field("nAge", nAge);
-  in.method("getStatus", &Constant::callDroppingAnswer<&Constant::getStatus>);
-  in.method("getAdProj", &Constant::callDroppingAnswer<&Constant::getAdProj>);
-  in.method("getReward", &Constant::callDroppingAnswer<&Constant::getReward>);
-  in.method("getOrder", &Constant::callDroppingAnswer<&Constant::getOrder>);
-  in.method("getChannel", &Constant::callDroppingAnswer<&Constant::getChannel>);
-  in.method("getAge", &Constant::callDroppingAnswer<&Constant::getAge>);
-  in.method("getPlan", &Constant::callDroppingAnswer<&Constant::getPlan>);
-  in.method("exit", &Constant::exit);
-  in.method("moreGame", &Constant::moreGame);
-  in.method("clickYS", &Constant::clickYS);
-  in.method("wuchu", &Constant::wuchu);
+  // Scripts and buttons call the host methods the protocol marks for them.
+  for (const HostMethod& m : kHostMethods)
+    if (void(Constant::*op)() = scriptOperation(m.id); m.scriptCallable && op)
+      in.method(m.name, op);
 }
 
 }  // namespace game

@@ -6,11 +6,14 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/platform/host_activity.h"
 #include "game/common/action_event.h"
+#include "game/publisher/host_protocol.h"
 
 namespace game {
 
-/// The host bridge. Each operation calls one host method by name. In test mode the host is never
+/// The host bridge. Each operation calls one host method by name, with the log text and test-mode
+/// behaviour the host protocol (kHostMethods) gives it. In test mode the host is never
 /// called and queries give fixed test answers; off Android the bridge answers from its caches;
 /// on Android it asks the host and keeps the answers. Rewarded videos and purchases finish
 /// through `rewardEvent` and `orderEvent`, which the host's reports fire (RewardNode).
@@ -76,8 +79,24 @@ class Constant final : public engine::Component {
  private:
   enum class Road { Test, Android, Elsewhere };
   Road road() const;
+  // Whether call `m` logs on this bridge's road (some are silent in test mode).
+  bool logs(const HostMethod& m) const;
+  // Logs query `id` with the cache held before the call, then answers on this bridge's road.
   template <class T>
-  T query(std::string_view prefix, std::string_view method, T& cache, T testValue);
+  T query(HostMethodId id, T& cache);
+  // Logs call `m` with its argument, as the protocol's log text says.
+  void logCall(const HostMethod& m, const engine::HostArg& arg) const;
+  // Takes this bridge's road for command `m`: the host on Android, the protocol's test-mode
+  // action in test mode. True when the request must finish here: no host will report it.
+  bool reach(const HostMethod& m, engine::HostArg arg);
+  // Logs and runs command `id`.
+  void send(HostMethodId id, engine::HostArg arg = {});
+  // Logs request `id`, makes `call` this bridge's pending action in `event` and reaches the host;
+  // off Android `event` fires at once.
+  void request(HostMethodId id, engine::HostArg arg, ActionEvent& event, ActionEvent::Handle& own,
+               Action call);
+  // The operation scripts call for host method `id`; null when scripts cannot call it.
+  static void (Constant::*scriptOperation(HostMethodId id))();
   // Replaces this bridge's own earlier action in `event` by `call`.
   static void replaceOwn(ActionEvent& event, ActionEvent::Handle& own, Action call);
   // Scripts and buttons call queries for their effect; the answer is dropped.

@@ -6,17 +6,23 @@
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
 #include "game/publisher/constant.h"
+#include "game/publisher/host_protocol.h"
 #include "game/services/saved_state.h"
 
 namespace game {
 
 namespace {
+// The report's name, which its log line shows.
+std::string nameOf(HostReportId id) {
+  return std::string(hostReport(id).method);
+}
+
 // Fires `event` of the live bridge; without one the report has nowhere to go.
-void fireOnBridge(ActionEvent Constant::*event, std::string_view report) {
+void fireOnBridge(ActionEvent Constant::*event, HostReportId report) {
   if (Constant* bridge = Constant::instance.get())
     (bridge->*event).fire();
   else
-    engine::Log::error("RewardNode: no live Constant for " + std::string(report));
+    engine::Log::error("RewardNode: no live Constant for " + nameOf(report));
 }
 }  // namespace
 
@@ -25,25 +31,25 @@ void RewardNode::Start() {
 }
 
 void RewardNode::RewardSuccess() {
-  engine::Log::info("RewardSuccess");
-  fireOnBridge(&Constant::rewardEvent, "RewardSuccess");
+  engine::Log::info(nameOf(HostReportId::RewardSuccess));
+  fireOnBridge(&Constant::rewardEvent, HostReportId::RewardSuccess);
 }
 
 void RewardNode::buySuccess() {
-  engine::Log::info("buySuccess");
-  fireOnBridge(&Constant::orderEvent, "buySuccess");
+  engine::Log::info(nameOf(HostReportId::buySuccess));
+  fireOnBridge(&Constant::orderEvent, HostReportId::buySuccess);
 }
 
 void RewardNode::budan(std::string sNum) {
-  engine::Log::info("budan" + sNum);
+  engine::Log::info(nameOf(HostReportId::budan) + sNum);
   // The order number is data: stored as sent, never parsed.
   engine::Engine::current().prefs().setInt(saved::budanKey(sNum), 1);
 }
 
 void RewardNode::describe(engine::Inspector& in) {
-  in.method("RewardSuccess", &RewardNode::RewardSuccess);
-  in.method("buySuccess", &RewardNode::buySuccess);
-  in.method("budan", &RewardNode::budan);
+  in.method(hostReport(HostReportId::RewardSuccess).method, &RewardNode::RewardSuccess);
+  in.method(hostReport(HostReportId::buySuccess).method, &RewardNode::buySuccess);
+  in.method(hostReport(HostReportId::budan).method, &RewardNode::budan);
 }
 
 }  // namespace game

@@ -8,8 +8,9 @@
 
 namespace game {
 
-/// Receives the host's reports by method name (on the object named kHostReportObject) and passes
-/// them on: the two successes fire the live bridge's events, a re-delivery is saved.
+/// Receives the host's reports (kHostReports: RewardSuccess, buySuccess, budan) by method name on
+/// the object named kHostReportObject and passes them on: the two successes fire the live
+/// bridge's events, a re-delivery is saved.
 class RewardNode final : public engine::Component {
  public:
   /// Marks the object to survive scene loads, so reports reach it in every scene.

@@ -46,15 +46,14 @@ Answers caches(const Constant& c) {
 const Answers kDefaults{0, true, true, false, "xiaomi", 8, 0};
 const Answers kTestAnswers{0, false, false, false, "none", 18, 0};
 // A host whose every answer differs from the bridge's defaults.
-const engine::SimHostSettings kOtherHost{.channel = "oppo",
-                                         .age = 12,
-                                         .reward = false,
-                                         .order = true,
-                                         .status = 3,
-                                         .plan = 5,
-                                         .adProj = false,
-                                         .autoReports = true,
-                                         .reportObject = ""};
+const game::SimHostSettings kOtherHost{.channel = "oppo",
+                                       .age = 12,
+                                       .reward = false,
+                                       .order = true,
+                                       .status = 3,
+                                       .plan = 5,
+                                       .adProj = false,
+                                       .autoReports = true};
 const Answers kOtherAnswers{3, false, false, true, "oppo", 12, 5};
 
 // The log line of each query shows the cache held before the call.
@@ -209,7 +208,7 @@ TEST_P(BridgeRequests, OffAndroidTheActionRunsBeforeTheRequestReturns) {
 }
 
 TEST_P(BridgeRequests, OnlyTheLatestRequestRunsAndEverySuccessRunsItAgain) {
-  engine::SimHostSettings manual;
+  game::SimHostSettings manual;
   manual.autoReports = false;
   World w({.platform = Platform::SimHost, .sim = manual});
   w.frames(1);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/platform/host_activity.h"
-#include "engine/platform/sim_host.h"
+#include "game/publisher/sim_host.h"
 #include "tests/game/publisher_world.h"
 
 namespace {
@@ -24,7 +24,7 @@ TEST(PublisherHost, DesktopIsNotAndroidAndTheSimulatedHostIs) {
 }
 
 TEST(PublisherHost, AnswersTheQueriesFromItsSettings) {
-  engine::SimHostSettings s;
+  game::SimHostSettings s;
   s.channel = "vivo";
   s.age = 16;
   s.reward = false;
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PublisherHost, ReportsGoToTheNamedObjectBeforeTheNextFrameOnlyInAutoMode) {
   for (bool autoReports : {true, false}) {
-    engine::SimHostSettings s;
+    game::SimHostSettings s;
     s.autoReports = autoReports;
     World w({.platform = Platform::SimHost, .sim = s});
     w.frames(1);

@@ -51,7 +51,7 @@ const Report kReports[] = {{1, "FreeCoinsReward"},
                            {7, ""}};
 
 World hostWorld(bool reward) {
-  engine::SimHostSettings s;
+  game::SimHostSettings s;
   s.reward = reward;
   return World({.platform = Platform::SimHost, .sim = s});
 }

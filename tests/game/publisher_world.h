@@ -11,8 +11,8 @@
 #include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
 #include "engine/platform/resources.h"
-#include "engine/platform/sim_host.h"
-#include "game/publisher/host_names.h"
+#include "game/publisher/host_protocol.h"
+#include "game/publisher/sim_host.h"
 #include "tests/support/line_log.h"
 
 namespace publisher_test {
@@ -26,7 +26,7 @@ class World : public testing_support::CapturedLog {
   struct Setup {
     Platform platform = Platform::Desktop;
     bool testMode = false;
-    engine::SimHostSettings sim{};  ///< used on Platform::SimHost; the report object is filled
+    game::SimHostSettings sim{};  ///< used on Platform::SimHost
     std::string firstScene = "health";
   };
 
@@ -34,8 +34,7 @@ class World : public testing_support::CapturedLog {
     app::BootConfig config;
     config.assets = FF_DEFAULT_ASSETS;
     if (setup.platform == Platform::SimHost) {
-      setup.sim.reportObject = std::string(game::kHostReportObject);
-      config.host = std::make_unique<engine::SimHost>(setup.sim);
+      config.host = std::make_unique<game::SimHost>(setup.sim);
     }
     config.testMode = setup.testMode;
     app::boot(engine, std::move(config));

@@ -62,7 +62,8 @@ TEST(ScriptLanguage, ErrorsNameTheLineAndStopWithTwo) {
            {"setpref k int 1.5\n", "[script] line 1: not an integer: 1.5"},
            {"load Atlantis\n", "[script] line 1: no scene Atlantis"},
            {"load GamePlay\ncall GameManger Fly\n",
-            "[script] line 2: no operation Fly on GameManger"}}) {
+            "[script] line 2: no operation Fly on GameManger"},
+           {"frames 1\nhost openVideo\n", "[script] line 2: unknown host report openVideo"}}) {
     auto r = runScript(script);
     EXPECT_EQ(r.status, 2) << script;
     ASSERT_FALSE(r.lines.empty());

@@ -6,7 +6,7 @@
 
 #include "engine/platform/host_activity.h"
 
-namespace engine {
+namespace game {
 
 /// What the simulated host answers and how it finishes videos and orders.
 struct SimHostSettings {
@@ -20,21 +20,21 @@ struct SimHostSettings {
   /// True: "openVideo" and "pay" report success before the next frame. False: nothing is
   /// reported until someone (a script) delivers the report.
   bool autoReports = true;
-  /// The scene object that receives the reports.
-  std::string reportObject;
 };
 
-/// Acts as an Android host: the game takes its Android road. Prints "[host] METHOD [ARG]" for
-/// every call it receives, answers the queries from its settings and, with `autoReports`,
-/// reports "RewardSuccess" for "openVideo" and "buySuccess" for "pay" through the report queue.
-/// A method it does not offer, or a call with the wrong argument or result kind, is an error
-/// line and an empty answer.
-class SimHost final : public HostActivity {
+/// Acts as an Android host offering the methods of the host protocol (kHostMethods): the game
+/// takes its Android road. Prints "[host] METHOD [ARG]" for every call it receives, answers the
+/// queries from its settings and, with `autoReports`, sends the report a request leads to
+/// ("RewardSuccess" for "openVideo", "buySuccess" for "pay") to its receiver through the report
+/// queue. A method it does not offer, or a call with the wrong argument or result kind, is an
+/// error line and an empty answer.
+class SimHost final : public engine::HostActivity {
  public:
   explicit SimHost(SimHostSettings settings) : settings_(std::move(settings)) {}
 
   bool isAndroid() const override { return true; }
-  HostResult invoke(std::string_view method, const HostArg& arg, HostResultKind want) override;
+  engine::HostResult invoke(std::string_view method, const engine::HostArg& arg,
+                            engine::HostResultKind want) override;
 
   const SimHostSettings& settings() const { return settings_; }
 
@@ -42,4 +42,4 @@ class SimHost final : public HostActivity {
   SimHostSettings settings_;
 };
 
-}  // namespace engine
+}  // namespace game

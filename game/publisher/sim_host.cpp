@@ -1,0 +1,100 @@
+// The simulated host: the protocol's methods checked and answered from its settings.
+#include "game/publisher/sim_host.h"
+
+#include "engine/platform/log.h"
+#include "game/publisher/host_protocol.h"
+
+namespace game {
+namespace {
+
+using engine::HostResultKind;
+
+const char* argText(HostArgKind k) {
+  switch (k) {
+    case HostArgKind::Int:
+      return "one int";
+    case HostArgKind::String:
+      return "one string";
+    case HostArgKind::None:
+      break;
+  }
+  return "no argument";
+}
+
+const char* resultText(HostResultKind k) {
+  switch (k) {
+    case HostResultKind::Bool:
+      return "a bool";
+    case HostResultKind::Int:
+      return "an int";
+    case HostResultKind::String:
+      return "a string";
+    case HostResultKind::None:
+      break;
+  }
+  return "nothing";
+}
+
+// The settings' answer to query `id`; empty for a command.
+engine::HostResult answer(const SimHostSettings& s, HostMethodId id) {
+  switch (id) {
+    case HostMethodId::getStatus:
+      return s.status;
+    case HostMethodId::getAdProj:
+      return s.adProj;
+    case HostMethodId::getReward:
+      return s.reward;
+    case HostMethodId::getOrder:
+      return s.order;
+    case HostMethodId::getChannel:
+      return s.channel;
+    case HostMethodId::getAge:
+      return s.age;
+    case HostMethodId::getPlan:
+      return s.plan;
+    case HostMethodId::exit:
+    case HostMethodId::moreGame:
+    case HostMethodId::clickYS:
+    case HostMethodId::wuchu:
+    case HostMethodId::showTip:
+    case HostMethodId::changeState:
+    case HostMethodId::openVideo:
+    case HostMethodId::pay:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+engine::HostResult SimHost::invoke(std::string_view method, const engine::HostArg& arg,
+                                   HostResultKind want) {
+  engine::Log::line("host", engine::describeHostCall(method, arg));
+  const HostMethod* info = findHostMethod(method);
+  std::string name(method);
+  if (!info) {
+    engine::Log::error("the simulated host has no method " + name);
+    return {};
+  }
+  if (argKindOf(arg) != info->arg) {
+    engine::Log::error("host method " + name + " takes " + argText(info->arg) + ", not " +
+                       argText(argKindOf(arg)));
+    return {};
+  }
+  // A caller may ignore a result, but must not read one the method does not give.
+  if (want != HostResultKind::None && want != info->result) {
+    engine::Log::error("host method " + name + " returns " + resultText(info->result) + ", not " +
+                       resultText(want));
+    return {};
+  }
+
+  if (info->result != HostResultKind::None) return answer(settings_, info->id);
+  if (settings_.autoReports && !info->report.empty()) {
+    // The table guarantees the report exists.
+    const HostReport* sent = findHostReport(info->report);
+    report(std::string(sent->object), std::string(sent->method), "");
+  }
+  return {};
+}
+
+}  // namespace game
