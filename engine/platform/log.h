@@ -7,7 +7,8 @@
 
 namespace engine {
 
-/// Receives every output line as (channel, text); the default prints "[channel] text" to stdout.
+/// Receives every output line as (channel, text), already escaped; the default prints
+/// "[channel] text" to stdout.
 using LineSink = std::function<void(std::string_view channel, std::string_view text)>;
 
 /// An empty channel prints the text alone (the script runner's answers).
@@ -18,7 +19,10 @@ class Log {
   static void info(std::string_view text) { line("info", text); }
   static void warning(std::string_view text) { line("warning", text); }
   static void error(std::string_view text) { line("error", text); }
-  /// Prints one tagged line through the current sink.
+  /// Prints one tagged line through the current sink. Every line stays one line: in the channel
+  /// and the text, LF, CR and TAB print as `\n`, `\r`, `\t`, other control bytes, DEL and bytes
+  /// outside well-formed UTF-8 as `\xNN`; backslashes and valid UTF-8 pass unchanged. A line with
+  /// nothing to escape reaches the sink as the caller's own view, uncopied.
   static void line(std::string_view channel, std::string_view text);
   /// Replaces the sink; returns the previous one so a caller can restore it.
   static LineSink setSink(LineSink sink);

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/log.h"
 
@@ -120,6 +122,77 @@ std::string fileUri(const std::string& path) {
     }
   }
   return uri;
+}
+
+// One row of sqlite_master for an object of the prefs table: type, name, tbl_name and sql joined
+// with a separator no name or statement holds (sql is empty for an automatic index).
+using SchemaRows = std::vector<std::string>;
+
+// Every object that is or belongs to the prefs table. SQLite names ignore case, so a "Prefs" table
+// or a view or index named prefs would stand in the way of ours just the same.
+constexpr const char* kSchemaOfPrefs =
+    "SELECT type, name, tbl_name, sql FROM sqlite_master "
+    "WHERE name = 'prefs' COLLATE NOCASE OR tbl_name = 'prefs' COLLATE NOCASE "
+    "ORDER BY type, name";
+
+int readSchemaOfPrefs(sqlite3* db, SchemaRows* rows) {
+  rows->clear();
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, kSchemaOfPrefs, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::string row;
+    for (int column = 0; column < 4; ++column) {
+      if (column > 0) row += '\x1f';
+      const unsigned char* text = sqlite3_column_text(stmt, column);
+      if (text != nullptr) row += reinterpret_cast<const char*>(text);
+    }
+    rows->push_back(std::move(row));
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The rows of the table exactly as kCreateTable makes it, taken from a scratch database so they
+// match whatever SQLite stores for that statement. Empty if that could not be done.
+const SchemaRows& ownSchemaOfPrefs() {
+  static const SchemaRows rows = [] {
+    SchemaRows made;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = readSchemaOfPrefs(db, &made);
+    if (rc != SQLITE_OK) made.clear();
+    sqlite3_close(db);
+    return made;
+  }();
+  return rows;
+}
+
+// Why `found` differs from the store's own table, or "" when it is the same.
+std::string layoutDifference(const SchemaRows& found, const SchemaRows& own) {
+  const auto describe = [](const std::string& row) {
+    const std::size_t typeEnd = row.find('\x1f');
+    const std::size_t nameEnd = row.find('\x1f', typeEnd + 1);
+    const std::string type = row.substr(0, typeEnd);
+    const std::string name = row.substr(typeEnd + 1, nameEnd - typeEnd - 1);
+    return type == "table" ? "table " + name + " is not made the way this game makes it"
+                           : type + " " + name + " is not part of this game's table";
+  };
+  for (const std::string& row : found) {
+    if (std::find(own.begin(), own.end(), row) == own.end()) return describe(row);
+  }
+  for (const std::string& row : own) {
+    if (std::find(found.begin(), found.end(), row) == found.end()) return "it lacks its key index";
+  }
+  return {};
+}
+
+// Errors that say the table itself turns down the store's writes, as opposed to a busy, full or
+// unwritable file, which the writes report themselves.
+bool refusesWrites(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_ERROR;
 }
 
 }  // namespace
@@ -247,17 +320,22 @@ bool PrefStore::loadAll() {
   if (rc != SQLITE_OK) return fail(rc, errorText(db_, rc));
   if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + check);
 
-  std::string tables;
-  rc = runForText(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
-                  &tables);
+  SchemaRows schema;
+  rc = readSchemaOfPrefs(db_, &schema);
   if (rc != SQLITE_OK) return fail(rc, errorText(db_, rc));
-  if (tables == "0") return true;  // A new file: nothing saved yet.
+  if (schema.empty()) return true;  // A new file: nothing saved yet.
+  // A prefs table of any other shape (other key, extra constraints, triggers, a view) belongs to
+  // something else or would turn down some of our writes; it is handled like a damaged file so
+  // the game can still save.
+  const SchemaRows& own = ownSchemaOfPrefs();
+  if (!own.empty()) {
+    const std::string difference = layoutDifference(schema, own);
+    if (!difference.empty()) return fail(SQLITE_NOTADB, "unexpected table layout: " + difference);
+  }
 
   sqlite3_stmt* stmt = nullptr;
   rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, svalue FROM prefs", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {
-    // A table named prefs without these columns belongs to something else; it is handled like a
-    // damaged file so the game can still save.
     if (isDamage(rc)) return fail(rc, errorText(db_, rc));
     return fail(SQLITE_NOTADB, "unexpected table layout: " + errorText(db_, rc));
   }
@@ -276,7 +354,41 @@ bool PrefStore::loadAll() {
   const std::string stepProblem = rc != SQLITE_DONE ? errorText(db_, rc) : std::string();
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) return fail(rc, stepProblem);
+
+  rc = tryWrites();
+  if (rc != SQLITE_OK) {
+    if (isDamage(rc)) return fail(rc, loadProblem_);
+    return fail(SQLITE_NOTADB, "the prefs table refuses writes: " + loadProblem_);
+  }
   return true;
+}
+
+int PrefStore::tryWrites() {
+  // A file opened read-only cannot take the trial; prepareWrites() reports that instead.
+  if (sqlite3_db_readonly(db_, "main") != 0) return SQLITE_OK;
+  // Nothing is kept: the transaction is rolled back, so the file's bytes stay as they were. A
+  // busy or unwritable file passes; the real writes report such problems.
+  if (sqlite3_exec(db_, "SAVEPOINT prefs_trial", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return SQLITE_OK;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, kUpsert, -1, &stmt, nullptr);
+  // The same key twice: an insert (or an update of a saved entry), then certainly an update.
+  for (int round = 0; rc == SQLITE_OK && round < 2; ++round) {
+    const bool asString = round == 1;
+    rc = bindBytes(stmt, 1, "trial write");
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, asString ? kKindString : kKindInt);
+    if (rc == SQLITE_OK) rc = asString ? sqlite3_bind_null(stmt, 3) : sqlite3_bind_int(stmt, 3, 1);
+    if (rc == SQLITE_OK) rc = asString ? bindBytes(stmt, 4, "x") : sqlite3_bind_null(stmt, 4);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_reset(stmt);
+  }
+  if (rc != SQLITE_OK) loadProblem_ = errorText(db_, rc);
+  sqlite3_finalize(stmt);
+  // ROLLBACK, not RELEASE: releasing would commit the emptied transaction and touch the file.
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc != SQLITE_OK && (refusesWrites(rc) || isDamage(rc)) ? rc : SQLITE_OK;
 }
 
 void PrefStore::prepareWrites() {

@@ -14,9 +14,10 @@ namespace engine {
 
 /// Integer and string entries by case-sensitive key. Reads come from an in-memory copy; every
 /// write is its own SQLite transaction and is durable (WAL, synchronous=FULL) when the call
-/// returns. A file that is corrupt or not a database is renamed aside and the store starts empty; a
-/// file that cannot be written keeps the game running on the in-memory values. Problems are
-/// reported once each as "[error]" log lines; no call throws.
+/// returns. A file that is corrupt, not a database, or whose `prefs` table is not exactly the one
+/// the store creates (other key, extra columns or constraints, triggers, a view) is renamed aside
+/// and the store starts empty; a file that cannot be written keeps the game running on the
+/// in-memory values. Problems are reported once each as "[error]" log lines; no call throws.
 class PrefStore {
  public:
   /// Opens (or creates) the store at `path`. An empty path keeps entries in memory only.
@@ -52,6 +53,11 @@ class PrefStore {
   // Opens `name` (path_ or a URI for it) with the given SQLite flags and loads its entries;
   // returns an SQLite code and describes any problem.
   int openAndLoad(const char* name, int flags, std::string* problem);
+  // Upserts a trial entry (insert, then update) inside a savepoint that is rolled back; returns an
+  // SQLite code when the table turns the write down (constraint, trigger, no matching key) and
+  // leaves the reason in loadProblem_. Busy, full or read-only files pass: their writes report
+  // themselves.
+  int tryWrites();
   // Switches the open file to durable writes and prepares the upsert; reports when it cannot.
   void prepareWrites();
   // Logs the first reason the file cannot take writes; later failures stay quiet.

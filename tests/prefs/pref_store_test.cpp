@@ -351,6 +351,131 @@ TEST(PrefStoreDamagedFileNames, EachDamagedFileKeepsItsOwnCopy) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// A prefs table of another shape
+
+// The table exactly as the store creates it.
+constexpr const char* kOwnTable =
+    "CREATE TABLE prefs(key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, "
+    "svalue BLOB);";
+
+void runSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  const std::string text = message != nullptr ? message : "";
+  sqlite3_free(message);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << text;
+}
+
+struct LayoutCase {
+  const char* name;
+  std::string sql;  // builds the file; the column names always match the store's
+};
+
+void PrintTo(const LayoutCase& layout, std::ostream* out) {
+  *out << layout.name;
+}
+
+class PrefStoreForeignLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(PrefStoreForeignLayout, IsMovedAsideAndSavingWorks) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  runSql(path, GetParam().sql);
+  const std::string original = readFile(path);
+  ASSERT_FALSE(original.empty());
+
+  const std::string aside = path + ".corrupt-1";
+  {
+    LogCapture log;
+    PrefStore store(path);
+    ASSERT_EQ(log.errors.size(), 1u) << log.lines.size();
+    EXPECT_NE(log.errors[0].find(aside), std::string::npos) << log.errors[0];
+    EXPECT_EQ(store.movedAsidePath(), aside);
+    EXPECT_FALSE(store.hasKey("coins"));
+    store.setInt("coins", 9);
+    store.setInt("coins", 10);  // an update as well as an insert
+    store.setString("name", "Mia");
+    EXPECT_TRUE(store.writable());
+    EXPECT_EQ(store.getInt("coins"), 10);
+    EXPECT_EQ(log.errors.size(), 1u) << log.errors.back();
+  }
+  EXPECT_TRUE(readFile(aside) == original) << "the file moved aside is not the one found";
+
+  LogCapture log;
+  PrefStore reopened(path);
+  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+  EXPECT_EQ(reopened.movedAsidePath(), "");
+  EXPECT_EQ(reopened.getInt("coins"), 10);
+  EXPECT_EQ(reopened.getString("name"), "Mia");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PrefStoreForeignLayout,
+    ::testing::Values(
+        LayoutCase{"NoPrimaryKey",
+                   "CREATE TABLE prefs(key BLOB NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, "
+                   "svalue BLOB); INSERT INTO prefs VALUES('coins', 0, 3, NULL);"},
+        LayoutCase{"KeyNotThePrimaryKey",
+                   "CREATE TABLE prefs(id INTEGER PRIMARY KEY, key BLOB NOT NULL, kind INTEGER "
+                   "NOT NULL, ivalue INTEGER, svalue BLOB);"},
+        LayoutCase{"PrimaryKeyOverTwoColumns",
+                   "CREATE TABLE prefs(key BLOB NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, "
+                   "svalue BLOB, PRIMARY KEY(key, kind));"},
+        LayoutCase{"View",
+                   "CREATE TABLE saved(key BLOB, kind INTEGER, ivalue INTEGER, svalue BLOB); "
+                   "INSERT INTO saved VALUES('coins', 0, 3, NULL); "
+                   "CREATE VIEW prefs AS SELECT * FROM saved;"},
+        LayoutCase{"ExtraNotNullColumn",
+                   "CREATE TABLE prefs(key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                   "ivalue INTEGER, svalue BLOB, owner TEXT NOT NULL);"},
+        LayoutCase{"CheckConstraint",
+                   "CREATE TABLE prefs(key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                   "ivalue INTEGER, svalue BLOB, CHECK(ivalue < 5));"},
+        LayoutCase{"UniqueIndexOnKind",
+                   std::string(kOwnTable) + "CREATE UNIQUE INDEX one_per_kind ON prefs(kind);"},
+        LayoutCase{"AbortingTrigger", std::string(kOwnTable) +
+                                          "INSERT INTO prefs VALUES('coins', 0, 3, NULL); "
+                                          "CREATE TRIGGER locked BEFORE INSERT ON prefs "
+                                          "BEGIN SELECT RAISE(ABORT, 'locked'); END;"},
+        LayoutCase{"TriggerOnUpdateOnly", std::string(kOwnTable) +
+                                              "CREATE TRIGGER locked BEFORE UPDATE ON prefs "
+                                              "BEGIN SELECT RAISE(FAIL, 'locked'); END;"},
+        LayoutCase{"TriggerDroppingWrites", std::string(kOwnTable) +
+                                                "CREATE TRIGGER dropped BEFORE INSERT ON prefs "
+                                                "BEGIN SELECT RAISE(IGNORE); END;"},
+        LayoutCase{"OtherCaseName", "CREATE TABLE Prefs(name TEXT);"}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+TEST(PrefStoreOwnLayout, AFileOfTheStoresShapeOpensWithItsEntries) {
+  // Written outside the store and still in the default rollback journal mode: the shape is all
+  // that is checked, so the entries load and saving goes on in the same file.
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  runSql(path, std::string(kOwnTable) +
+                   "INSERT INTO prefs VALUES(x'636f696e73', 0, 3, NULL), "
+                   "(x'6e616d65', 1, NULL, x'4d6961');");
+  {
+    LogCapture log;
+    PrefStore store(path);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    EXPECT_EQ(store.movedAsidePath(), "");
+    EXPECT_EQ(store.getInt("coins"), 3);
+    EXPECT_EQ(store.getString("name"), "Mia");
+    store.setInt("coins", 4);
+    EXPECT_TRUE(store.writable());
+  }
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+  LogCapture log;
+  PrefStore reopened(path);
+  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+  EXPECT_EQ(reopened.getInt("coins"), 4);
+  EXPECT_EQ(reopened.getString("name"), "Mia");
+}
+
+// ---------------------------------------------------------------------------------------------
 // Files that cannot be written
 
 // Runs `body` in a child process and returns its exit code (or 100 + signal when it crashed), so

@@ -113,7 +113,7 @@ TEST(ScriptLanguage, SelectorsAndAnswers) {
   EXPECT_EQ(r.value("pref greeting"), "hello  world A");
   EXPECT_EQ(r.value("pref n"), "-7");
   EXPECT_TRUE(r.has("pref missing key absent"));
-  EXPECT_TRUE(r.has("done \t!"));
+  EXPECT_TRUE(r.has("done \\t!"));  // a tab in a line prints escaped
   EXPECT_EQ(r.value("timescale"), "1");
   EXPECT_FALSE(r.has("never"));
 }

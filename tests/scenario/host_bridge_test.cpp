@@ -109,6 +109,20 @@ TEST(HostBridge, TheSimulatedHostIsAskedAndEachQueryLogsTheCacheBeforeIt) {
   EXPECT_FALSE(r.has("[app] quit"));
 }
 
+TEST(HostBridge, AChannelNameCannotForgeAnOutputLine) {
+  auto r = runScript(
+      "frames 1\n"
+      "call Constant getChannel\n"
+      "call Constant getChannel\n"
+      "get Constant sChannel\n",
+      {"--host", "sim", "--channel", "oppo\n[app] quit\r\xff"});
+  ASSERT_EQ(r.status, 0) << r.joined();
+  EXPECT_TRUE(r.has("[info] getChannel\xEF\xBC\x9Aoppo\\n[app] quit\\r\\xFF")) << r.joined();
+  EXPECT_EQ(r.value("Constant.sChannel"), "oppo\\n[app] quit\\r\\xFF");
+  EXPECT_FALSE(r.has("[app] quit")) << r.joined();
+  for (const auto& l : r.lines) EXPECT_EQ(l.find_first_of("\n\r"), std::string::npos) << l;
+}
+
 TEST(HostBridge, TheRunsOneBridgeKeepsWhatTheHostSaidAcrossLoads) {
   // One bridge lives for the whole run: a scene load makes no second one and keeps its caches.
   auto r = runScript(
