@@ -1,14 +1,19 @@
-// Cost of one frame: components with a trivial Update, and a scene with colliders.
+// Cost of one frame: components with a trivial Update beside a plain virtual call over the same
+// number of heap objects, physics steps, real scenes (with their allocations) and unloading.
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
 
 #include "app/boot.h"
 #include "backends/headless/headless_backend.h"
+#include "bench/alloc_count.h"
+#include "bench/floor_objects.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
-#include "engine/platform/resources.h"
-#include "scenes/scenes.h"
+#include "engine/render/render.h"
 
 namespace {
 using namespace engine;
@@ -20,26 +25,64 @@ class Counter final : public Component {
   std::string_view className() const override { return "Counter"; }
 };
 
-// One frame with N components that each count in Update; reported per component.
-void BM_FrameTrivialUpdate(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  ScopedLogSink quiet([](std::string_view, std::string_view) {});
-  Engine engine;
-  engine.registerScene("bench", [count](Scene& s) {
-    for (int i = 0; i < count / 10; ++i) {
-      GameObject& o = s.create("o" + std::to_string(i));
-      for (int j = 0; j < 10; ++j) o.AddComponent<Counter>();
-    }
-  });
-  engine.start("bench");
-  engine.frame(1.0 / 60.0);
-  for (auto _ : state) engine.frame(1.0 / 60.0);
+/// A component without per-frame hooks: it should cost a frame nothing.
+class Idle final : public Component {
+ public:
+  std::string_view className() const override { return "Idle"; }
+};
+
+void perComponent(benchmark::State& state, int count) {
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["ns_per_component"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * count,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// One frame with N components that each count in Update, ten to an object; reported per
+// component. With `idle`, every counting component has an idle one beside it, which the frame
+// must not cost more for.
+void frameTrivialUpdate(benchmark::State& state, bool idle) {
+  const int count = static_cast<int>(state.range(0));
+  ScopedLogSink quiet([](std::string_view, std::string_view) {});
+  Engine engine;
+  engine.registerScene("bench", [count, idle](Scene& s) {
+    for (int i = 0; i < count / 10; ++i) {
+      GameObject& o = s.create("o" + std::to_string(i));
+      for (int j = 0; j < 10; ++j) {
+        o.AddComponent<Counter>();
+        if (idle) o.AddComponent<Idle>();
+      }
+    }
+  });
+  engine.start("bench");
+  engine.frame(1.0 / 60.0);
+  for (auto _ : state) engine.frame(1.0 / 60.0);
+  perComponent(state, count);
+}
+void BM_FrameTrivialUpdate(benchmark::State& state) {
+  frameTrivialUpdate(state, false);
+}
+void BM_FrameTrivialUpdateBesideIdle(benchmark::State& state) {
+  frameTrivialUpdate(state, true);
+}
 BENCHMARK(BM_FrameTrivialUpdate)->Arg(10000);
+BENCHMARK(BM_FrameTrivialUpdateBesideIdle)->Arg(10000);
+
+// The floor of the benchmark above: the same number of heap objects, each allocated on its own,
+// counted through a plain virtual function from a list of pointers.
+void BM_FloorVirtualCall(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<bench::Ticker>> objects;
+  std::vector<bench::Ticker*> list;
+  for (int i = 0; i < count; ++i) {
+    objects.emplace_back(bench::makeTicker());
+    list.push_back(objects.back().get());
+  }
+  for (auto _ : state)
+    for (bench::Ticker* t : list) t->tick();
+  perComponent(state, count);
+}
+BENCHMARK(BM_FloorVirtualCall)->Arg(10000);
 
 // One physics step over N box colliders spread on a grid (sweep and prune).
 void BM_PhysicsStep(benchmark::State& state) {
@@ -60,10 +103,34 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(200)->Arg(2000);
 
-}  // namespace
+// Loading a scene of N colliders and unloading it again (the load of an empty scene).
+void BM_UnloadColliders(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  ScopedLogSink quiet([](std::string_view, std::string_view) {});
+  Engine engine;
+  engine.registerScene("empty", nullptr);
+  engine.registerScene("full", [count](Scene& s) {
+    GameObject& root = s.create("grid");
+    for (int i = 0; i < count; ++i) {
+      GameObject& o = root.addChild("c");
+      o.transform().localPosition = {static_cast<float>(i % 200) * 0.6f,
+                                     static_cast<float>(i / 200) * 0.6f, 0};
+      o.AddComponent<BoxCollider>();
+    }
+  });
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine.loadScene("full");
+    engine.frame(1.0 / 60.0);
+    state.ResumeTiming();
+    engine.loadScene("empty");
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_UnloadColliders)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-namespace {
-// One headless frame of a real scene: the game's components, the renderer and the audio mix.
+// One headless frame of a real scene: the game's components, the renderer and the audio mix,
+// with the heap allocations a frame makes.
 void BM_FrameScene(benchmark::State& state, const char* scene) {
   ScopedLogSink quiet([](std::string_view, std::string_view) {});
   Engine engine;
@@ -74,8 +141,14 @@ void BM_FrameScene(benchmark::State& state, const char* scene) {
   app::boot(engine, std::move(config));
   engine.start(scene);
   for (int i = 0; i < 10; ++i) engine.frame(HeadlessBackend::kFrameSeconds);
+  const uint64_t before = bench::allocations();
   for (auto _ : state) engine.frame(HeadlessBackend::kFrameSeconds);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
+  state.counters["draw_items"] = static_cast<double>(engine.drawList().size());
 }
-BENCHMARK_CAPTURE(BM_FrameScene, GamePlay, "GamePlay");
+BENCHMARK_CAPTURE(BM_FrameScene, health, "health");
 BENCHMARK_CAPTURE(BM_FrameScene, MainMenu, "MainMenu");
+BENCHMARK_CAPTURE(BM_FrameScene, GamePlay, "GamePlay");
+
 }  // namespace

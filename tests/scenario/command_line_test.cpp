@@ -10,6 +10,7 @@
 namespace {
 using testing_support::runArgs;
 using testing_support::runScript;
+using testing_support::TempDir;
 
 struct BadArgs {
   std::vector<std::string> args;
@@ -36,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--headless", "--first-scene", "Nowhere"},
                               "bad value for --first-scene: 'Nowhere'"},
                       BadArgs{{"--headless", "--script", "/nonexistent/x.script"},
-                              "cannot read script /nonexistent/x.script"}),
+                              "cannot read script /nonexistent/x.script"},
+                      BadArgs{{"--headless", "--script", "/"},
+                              "cannot read script /: it is a folder"}),
     [](const ::testing::TestParamInfo<BadArgs>& info) {
       return "Case" + std::to_string(info.index);
     });
@@ -70,6 +73,38 @@ TEST(ScriptLanguage, ErrorsNameTheLineAndStopWithTwo) {
     EXPECT_EQ(r.lines.back(), expected) << r.joined();
     EXPECT_FALSE(r.has("b"));
   }
+}
+
+// A stream that gives some lines and then fails, as a file does on a device error.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+ private:
+  std::string text_;
+};
+
+TEST(ScriptLanguage, AScriptThatCannotBeReadIsAnErrorNotAnEarlyEnd) {
+  FailingBuffer buffer("echo one\necho two\n");
+  std::istream in(&buffer);
+  TempDir dir;
+  auto r = testing_support::runArgs(
+      {"--headless", "--script", "-", "--prefs", dir.file("prefs.db")}, in);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.has("one") && r.has("two")) << r.joined();
+  EXPECT_EQ(r.lines.back(), "[script] line 3: cannot read the script") << r.joined();
+
+  // An endless line (a character device) stops at the line limit instead of filling memory.
+  auto z = testing_support::runArgs(
+      {"--headless", "--script", "/dev/zero", "--prefs", dir.file("prefs.db")});
+  EXPECT_EQ(z.status, 2);
+  ASSERT_FALSE(z.lines.empty());
+  EXPECT_EQ(z.lines.back(), "[script] line 1: line longer than 1048576 bytes");
 }
 
 TEST(ScriptLanguage, SelectorsAndAnswers) {

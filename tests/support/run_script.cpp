@@ -22,11 +22,15 @@ TempDir::~TempDir() {
 }
 
 RunResult runArgs(const std::vector<std::string>& args, const std::string& stdinText) {
+  std::istringstream in(stdinText);
+  return runArgs(args, in);
+}
+
+RunResult runArgs(const std::vector<std::string>& args, std::istream& in) {
   RunResult r;
   engine::ScopedLogSink sink([&](std::string_view channel, std::string_view text) {
     r.lines.push_back(formatLine(channel, text));
   });
-  std::istringstream in(stdinText);
   std::ostringstream out, err;
   r.status = app::run(args, in, out, err);
   r.out = out.str();

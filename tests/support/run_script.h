@@ -1,6 +1,7 @@
 // Runs the fridgefill program in-process on a script and collects its output lines.
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,7 @@ RunResult runScript(const std::string& script, std::vector<std::string> args = {
                     const std::string& prefsFile = "");
 /// Runs the program with exactly `args` (no defaults added).
 RunResult runArgs(const std::vector<std::string>& args, const std::string& stdinText = "");
+/// The same, with `in` as standard input.
+RunResult runArgs(const std::vector<std::string>& args, std::istream& in);
 
 }  // namespace testing_support
