@@ -1,0 +1,202 @@
+// Visibility and the draw list: meshes far to near inside the camera view, then UI by canvas
+// order, with what a painter needs; and the overlap step along either axis.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/log.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+namespace {
+using namespace engine;
+
+MeshRenderer& mesh(Scene& s, std::string name, Vector3 at, Shape shape = Shape::Box) {
+  GameObject& o = s.create(std::move(name));
+  o.transform().localPosition = at;
+  auto& m = o.AddComponent<MeshRenderer>();
+  m.shape = shape;
+  return m;
+}
+
+std::vector<std::string> paintOrder(const Engine& engine) {
+  std::vector<std::string> out;
+  for (const DrawItem& d : engine.drawList()) out.push_back(d.source->gameObject().name);
+  return out;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void frame() { engine.frame(1.0 / 60.0); }
+  GameObject& find(std::string_view path) { return *engine.activeScene()->findPath(path); }
+  ScopedLogSink quiet{[](std::string_view, std::string_view) {}};
+  Engine engine;
+};
+
+TEST_F(RenderTest, MeshesInViewPaintFarToNearAndReportVisible) {
+  engine.registerScene("A", [](Scene& s) {
+    GameObject& cam = s.create("cam");
+    cam.transform().localPosition = {0, 0, -10};
+    cam.AddComponent<Camera>().orthographicSize = 5;
+    mesh(s, "near", {0, 0, -1}, Shape::Can);
+    mesh(s, "far", {1, 1, 2});
+    mesh(s, "mid", {-1, 0, 0.5f});
+    mesh(s, "outside", {40, 0, 0});  // beyond the view's right edge (2.8 units)
+    mesh(s, "hidden", {0, 0, 0}).gameObject().SetActive(false);
+  });
+  engine.start("A");
+  frame();
+  EXPECT_EQ(paintOrder(engine), (std::vector<std::string>{"far", "mid", "near"}));
+  EXPECT_TRUE(find("near").GetComponent<MeshRenderer>()->isVisible());
+  EXPECT_FALSE(find("outside").GetComponent<MeshRenderer>()->isVisible());
+  EXPECT_FALSE(find("hidden").GetComponent<MeshRenderer>()->isVisible());
+
+  // What a painter gets: a 1x1 box at (0, 0) is 128 pixels square at the screen centre.
+  const DrawItem& near = engine.drawList()[2];
+  EXPECT_EQ(near.kind, DrawItem::Kind::Mesh);
+  EXPECT_EQ(near.shape, Shape::Can);
+  EXPECT_FLOAT_EQ(near.rect.x, 360 - 64);
+  EXPECT_FLOAT_EQ(near.rect.y, 640 - 64);
+  EXPECT_FLOAT_EQ(near.rect.w, 128);
+  EXPECT_FLOAT_EQ(near.rect.h, 128);
+
+  // Moving a mesh moves it in the order; a disabled renderer stops showing.
+  find("near").transform().localPosition.z = 5;
+  find("mid").GetComponent<MeshRenderer>()->setEnabled(false);
+  frame();
+  EXPECT_EQ(paintOrder(engine), (std::vector<std::string>{"near", "far"}));
+  EXPECT_FALSE(find("mid").GetComponent<MeshRenderer>()->isVisible());
+  find("cam").GetComponent<Camera>()->setEnabled(false);  // nothing is seen without a camera
+  frame();
+  EXPECT_TRUE(engine.drawList().empty());
+  EXPECT_FALSE(find("far").GetComponent<MeshRenderer>()->isVisible());
+}
+
+TEST_F(RenderTest, UiPaintsOverMeshesByCanvasOrderWithTextImageFillAndClip) {
+  engine.registerScene("A", [](Scene& s) {
+    s.create("cam").AddComponent<Camera>();
+    mesh(s, "box", {0, 0, 0});
+    GameObject& top = s.create("top");
+    top.AddComponent<Canvas>().sortingOrder = 10;
+    GameObject& label = top.addChild("label");
+    label.AddComponent<RectTransform>();
+    Text& t = label.AddComponent<Text>();
+    t.text = "冰箱 Fridge";
+    t.fontSize = 40;
+    t.alignment = TextAnchor::UpperLeft;
+    GameObject& base = s.create("base");
+    base.AddComponent<Canvas>();
+    GameObject& window = base.addChild("window");
+    window.transform().localPosition = {100, 0, 0};
+    auto& wr = window.AddComponent<RectTransform>();
+    wr.width = 200;
+    wr.height = 100;
+    window.AddComponent<RectMask>();
+    GameObject& bar = window.addChild("bar");
+    auto& br = bar.AddComponent<RectTransform>();
+    br.width = 400;
+    br.height = 50;
+    Image& img = bar.AddComponent<Image>();
+    img.fillAmount = 0.25f;
+    img.fillMethod = FillMethod::Vertical;
+    img.sprite = Sprite{"My/Textrues/8", 0, 0, Resources::spriteHandle("My/Textrues/8")};
+  });
+  engine.start("A");
+  frame();
+  // The later canvas in the hierarchy paints below the one with the higher sorting order.
+  ASSERT_EQ(paintOrder(engine), (std::vector<std::string>{"box", "bar", "label"}));
+  const DrawItem& bar = engine.drawList()[1];
+  EXPECT_EQ(bar.kind, DrawItem::Kind::Image);
+  EXPECT_EQ(Resources::spritePath(bar.sprite), "My/Textrues/8");
+  EXPECT_FLOAT_EQ(bar.fill, 0.25f);
+  EXPECT_EQ(bar.fillMethod, FillMethod::Vertical);
+  EXPECT_EQ(bar.layer, 0);
+  // The bar sticks out of its masked parent, which clips it to 200x100 around x = 460.
+  EXPECT_FLOAT_EQ(bar.rect.w, 400);
+  EXPECT_FLOAT_EQ(bar.clip.x, 360);
+  EXPECT_FLOAT_EQ(bar.clip.w, 200);
+  EXPECT_FLOAT_EQ(bar.clip.h, 100);
+  const DrawItem& label = engine.drawList()[2];
+  EXPECT_EQ(label.kind, DrawItem::Kind::Text);
+  EXPECT_EQ(label.text, "冰箱 Fridge");
+  EXPECT_EQ(label.fontSize, 40);
+  EXPECT_EQ(label.alignment, TextAnchor::UpperLeft);
+  EXPECT_EQ(label.layer, 10);
+  EXPECT_FLOAT_EQ(label.clip.w, 720);  // no mask above it: the screen
+
+  // A changed text shows in the next frame; a hidden element leaves the list.
+  find("top/label").GetComponent<Text>()->text = "空";
+  find("base").SetActive(false);
+  frame();
+  ASSERT_EQ(paintOrder(engine), (std::vector<std::string>{"box", "label"}));
+  EXPECT_EQ(engine.drawList()[1].text, "空");
+}
+
+/// Counts the overlaps it is told of.
+class Overlaps final : public Component {
+ public:
+  int stays = 0;
+  void OnTriggerStay(Collider&) override { ++stays; }
+  std::string_view className() const override { return "Overlaps"; }
+};
+
+struct LineCase {
+  const char* name;
+  Vector3 step;  // from one collider to the next
+};
+
+class OverlapLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(OverlapLine, FindsEveryNeighbourPairWhicheverAxisTheyRunAlong) {
+  // Ten triggers in a line, each overlapping the next (unit boxes 0.8 apart), plus one far off.
+  ScopedLogSink quiet([](std::string_view, std::string_view) {});
+  Engine engine;
+  const Vector3 step = GetParam().step;
+  engine.registerScene("A", [step](Scene& s) {
+    for (int i = 0; i < 10; ++i) {
+      GameObject& o = s.create("c" + std::to_string(i));
+      o.transform().localPosition = step * static_cast<float>(i);
+      o.AddComponent<BoxCollider>().isTrigger = true;
+      o.AddComponent<Overlaps>();
+    }
+    GameObject& lone = s.create("lone");
+    lone.transform().localPosition = {50, 50, 0};
+    lone.AddComponent<BoxCollider>().isTrigger = true;
+    lone.AddComponent<Overlaps>();
+  });
+  engine.start("A");
+  engine.physics().step();
+  auto stays = [&](const std::string& n) {
+    return engine.activeScene()->findPath(n)->GetComponent<Overlaps>()->stays;
+  };
+  EXPECT_EQ(stays("c0"), 1);
+  EXPECT_EQ(stays("c5"), 2);
+  EXPECT_EQ(stays("c9"), 1);
+  EXPECT_EQ(stays("lone"), 0);
+
+  // Removing colliders (an object destroyed mid-line) leaves the others' pairs intact.
+  GameObject::Destroy(*engine.activeScene()->findPath("c5"));
+  engine.frame(1.0 / 60.0);
+  for (int i = 0; i < 10; ++i)
+    if (i != 5) engine.activeScene()->findPath("c" + std::to_string(i))->GetComponent<Overlaps>()->stays = 0;
+  engine.physics().step();
+  EXPECT_EQ(stays("c4"), 1);
+  EXPECT_EQ(stays("c6"), 1);
+  EXPECT_EQ(stays("c3"), 2);
+  Vector3 at = step * 6.0f;
+  Collider* hit = engine.physics().pick(at.x, at.y);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->gameObject().name, "c6");
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, OverlapLine,
+                         ::testing::Values(LineCase{"AlongX", {0.8f, 0, 0}},
+                                           LineCase{"AlongY", {0, 0.8f, 0}},
+                                           LineCase{"Diagonal", {0.5f, 0.6f, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
