@@ -633,7 +633,8 @@ void Engine::pointerEvent(const InputEvent& ev) {
   input.pointerY = ev.y;
   PointerCapture& capture = captures_[static_cast<size_t>(ev.pointer)];
   const uint32_t bit = 1u << ev.pointer;
-  heldPointers_ = ev.type == InputEvent::Type::PointerDown ? heldPointers_ | bit : heldPointers_ & ~bit;
+  heldPointers_ =
+      ev.type == InputEvent::Type::PointerDown ? heldPointers_ | bit : heldPointers_ & ~bit;
   input.touchCount = std::max(input.touchCount, heldCount());
   if (ev.type == InputEvent::Type::PointerDown) {
     capture = {};

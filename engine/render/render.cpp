@@ -10,9 +10,9 @@
 namespace engine {
 namespace {
 constexpr std::array<std::string_view, 5> kShapeNames{"Box", "RoundedBox", "Can", "Circle", "Quad"};
-constexpr std::array<std::string_view, 9> kAnchorNames{
-    "UpperLeft",  "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
-    "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
+constexpr std::array<std::string_view, 9> kAnchorNames{"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                       "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                       "LowerLeft",  "LowerCenter",  "LowerRight"};
 constexpr std::array<std::string_view, 3> kFillNames{"Horizontal", "Vertical", "Radial360"};
 
 template <class T>

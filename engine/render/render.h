@@ -101,19 +101,19 @@ class MeshRenderer final : public Component {
 struct DrawItem {
   enum class Kind : uint8_t { Mesh, Image, Text };
   Kind kind = Kind::Mesh;
-  Rect rect;             ///< screen pixels (the unrotated box)
-  float rotation = 0;    ///< degrees counter-clockwise about the rectangle's centre
-  float depth = 0;       ///< meshes: world z of the near face (smaller is nearer); UI: 0
-  int layer = INT_MIN;   ///< UI: its canvas's sorting order; meshes: INT_MIN (under every canvas)
+  Rect rect;            ///< screen pixels (the unrotated box)
+  float rotation = 0;   ///< degrees counter-clockwise about the rectangle's centre
+  float depth = 0;      ///< meshes: world z of the near face (smaller is nearer); UI: 0
+  int layer = INT_MIN;  ///< UI: its canvas's sorting order; meshes: INT_MIN (under every canvas)
   Shape shape = Shape::Quad;
   Color color;
-  uint32_t sprite = 0;   ///< images: the sprite handle (Resources::spritePath), 0 for a plain fill
-  float fill = 1;        ///< images: the fraction shown, 0..1
+  uint32_t sprite = 0;  ///< images: the sprite handle (Resources::spritePath), 0 for a plain fill
+  float fill = 1;       ///< images: the fraction shown, 0..1
   FillMethod fillMethod = FillMethod::Horizontal;
-  std::string text;      ///< labels: UTF-8 text
-  int fontSize = 0;      ///< labels: pixels
+  std::string text;  ///< labels: UTF-8 text
+  int fontSize = 0;  ///< labels: pixels
   TextAnchor alignment = TextAnchor::MiddleCenter;
-  Rect clip;             ///< paint only inside this (the screen, or the masks above the element)
+  Rect clip;  ///< paint only inside this (the screen, or the masks above the element)
   const Component* source = nullptr;  ///< the component it shows: a key for a painter's caches
 };
 

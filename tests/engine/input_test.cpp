@@ -148,7 +148,8 @@ TEST_F(InputTest, APointGoesToTheButtonOverTheFridgeElseToTheNearestCollider) {
   EXPECT_EQ(calls, (std::vector<std::string>{"front.down", "front.up"}));
   calls.clear();
   tap(screenX(-1), screenY(-2));
-  EXPECT_EQ(calls, (std::vector<std::string>{"close.Touch"}));  // the collider under it hears nothing
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"close.Touch"}));  // the collider under it hears nothing
 
   // A release reaches the collider that took the press, wherever the pointer is then.
   calls.clear();

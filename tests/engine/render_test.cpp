@@ -182,7 +182,8 @@ TEST_P(OverlapLine, FindsEveryNeighbourPairWhicheverAxisTheyRunAlong) {
   GameObject::Destroy(*engine.activeScene()->findPath("c5"));
   engine.frame(1.0 / 60.0);
   for (int i = 0; i < 10; ++i)
-    if (i != 5) engine.activeScene()->findPath("c" + std::to_string(i))->GetComponent<Overlaps>()->stays = 0;
+    if (i != 5)
+      engine.activeScene()->findPath("c" + std::to_string(i))->GetComponent<Overlaps>()->stays = 0;
   engine.physics().step();
   EXPECT_EQ(stays("c4"), 1);
   EXPECT_EQ(stays("c6"), 1);
