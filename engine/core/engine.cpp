@@ -524,55 +524,31 @@ void Engine::invokePass() {
 // ---- frame ----
 
 void Engine::pointerDown(float x, float y, int pointer) {
-  InputEvent e;
-  e.type = InputEvent::Type::PointerDown;
-  e.x = x, e.y = y, e.pointer = pointer;
-  queueInput(std::move(e));
+  queueInput({.type = InputEvent::Type::PointerDown, .x = x, .y = y, .pointer = pointer});
 }
 void Engine::pointerUp(float x, float y, int pointer) {
-  InputEvent e;
-  e.type = InputEvent::Type::PointerUp;
-  e.x = x, e.y = y, e.pointer = pointer;
-  queueInput(std::move(e));
+  queueInput({.type = InputEvent::Type::PointerUp, .x = x, .y = y, .pointer = pointer});
 }
 void Engine::queuePress(GameObject& obj) {
-  InputEvent e;
-  e.type = InputEvent::Type::PressObject;
-  e.object = &obj;
-  queueInput(std::move(e));
+  queueInput({.type = InputEvent::Type::PressObject, .object = &obj});
 }
 void Engine::queueRelease(GameObject& obj) {
-  InputEvent e;
-  e.type = InputEvent::Type::ReleaseObject;
-  e.object = &obj;
-  queueInput(std::move(e));
+  queueInput({.type = InputEvent::Type::ReleaseObject, .object = &obj});
 }
 void Engine::queueClick(Button& button) {
-  InputEvent e;
-  e.type = InputEvent::Type::ClickButton;
-  e.component = &button;
-  queueInput(std::move(e));
+  queueInput({.type = InputEvent::Type::ClickButton, .component = &button});
 }
 void Engine::queueCall(Component& target, std::string method, std::string argument) {
-  InputEvent e;
-  e.type = InputEvent::Type::CallOperation;
-  e.component = &target;
-  e.method = std::move(method);
-  e.argument = std::move(argument);
-  queueInput(std::move(e));
+  queueInput({.type = InputEvent::Type::CallOperation,
+              .component = &target,
+              .method = std::move(method),
+              .argument = std::move(argument)});
 }
 void Engine::queueKey(Key key, bool down) {
-  InputEvent e;
-  e.type = InputEvent::Type::KeyChange;
-  e.key = key;
-  e.down = down;
-  queueInput(std::move(e));
+  queueInput({.type = InputEvent::Type::KeyChange, .key = key, .down = down});
 }
 void Engine::queueTouchMove(float dx, float dy) {
-  InputEvent e;
-  e.type = InputEvent::Type::TouchMove;
-  e.x = dx, e.y = dy;
-  queueInput(std::move(e));
+  queueInput({.type = InputEvent::Type::TouchMove, .x = dx, .y = dy});
 }
 
 void Engine::deliverMessages() {

@@ -62,9 +62,9 @@ struct InputEvent {
   int pointer = 0;
   Key key = Key::Left;
   bool down = false;
-  Ref<GameObject> object;
-  Ref<Component> component;
-  std::string method, argument;
+  Ref<GameObject> object{};
+  Ref<Component> component{};
+  std::string method{}, argument{};
 };
 
 /// A callback the engine runs every frame after its own systems (tests hang probes here).

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio_output.h"
+#include "tests/support/tone_clip.h"
 
 namespace {
 using namespace engine;
@@ -23,16 +24,8 @@ std::unique_ptr<AudioOutput> loopback() {
   return out;
 }
 
-// A mono tone at the game's clip rate, so the mixer resamples it.
-std::shared_ptr<const AudioClip> tone(float seconds) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = "Tone";
-  clip->frequency = 22050;
-  clip->channels = 1;
-  clip->samples.resize(static_cast<size_t>(seconds * 22050));
-  for (size_t i = 0; i < clip->samples.size(); ++i)
-    clip->samples[i] = static_cast<int16_t>((i % 50) < 25 ? 8000 : -8000);
-  return clip;
+std::shared_ptr<const AudioClip> tone(float seconds = 1.0f) {
+  return testing_support::toneClip(seconds);
 }
 
 class LoopbackClock : public ::testing::TestWithParam<double> {

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
+#include "tests/support/tone_clip.h"
 
 namespace {
 using namespace engine;
@@ -29,17 +30,8 @@ std::unique_ptr<AudioOutput> makeOutput(Out kind) {
   return out;
 }
 
-// A one-second mono clip of a steady tone.
 std::shared_ptr<const AudioClip> tone(float seconds = 1.0f) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = "Tone";
-  clip->path = "sounds/Tone";
-  clip->frequency = 22050;
-  clip->channels = 1;
-  clip->samples.resize(static_cast<size_t>(seconds * 22050));
-  for (size_t i = 0; i < clip->samples.size(); ++i)
-    clip->samples[i] = static_cast<int16_t>((i % 50) < 25 ? 8000 : -8000);
-  return clip;
+  return testing_support::toneClip(seconds);
 }
 
 class AudioSourceTest : public ::testing::TestWithParam<Out> {
