@@ -130,8 +130,9 @@ void BM_UnloadColliders(benchmark::State& state) {
 BENCHMARK(BM_UnloadColliders)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One headless frame of a real scene: the game's components, the renderer and the audio mix,
-// with the heap allocations a frame makes.
-void BM_FrameScene(benchmark::State& state, const char* scene) {
+// with the heap allocations a frame makes. With `select`, the play scene's door and one
+// compartment are open and the coke basket is selected, so its slots take part in physics.
+void frameScene(benchmark::State& state, const char* scene, bool select) {
   ScopedLogSink quiet([](std::string_view, std::string_view) {});
   Engine engine;
   HeadlessBackend backend;
@@ -141,14 +142,33 @@ void BM_FrameScene(benchmark::State& state, const char* scene) {
   app::boot(engine, std::move(config));
   engine.start(scene);
   for (int i = 0; i < 10; ++i) engine.frame(HeadlessBackend::kFrameSeconds);
+  if (select)
+    for (const char* name : {"door1", "midbox2", "basketCoke"}) {
+      GameObject* o = GameObject::Find(name);
+      if (!o) {
+        state.SkipWithError("the play scene has no such object");
+        return;
+      }
+      engine.queuePress(*o);
+      engine.frame(HeadlessBackend::kFrameSeconds);
+      engine.queueRelease(*o);
+      for (int i = 0; i < 30; ++i) engine.frame(HeadlessBackend::kFrameSeconds);
+    }
   const uint64_t before = bench::allocations();
   for (auto _ : state) engine.frame(HeadlessBackend::kFrameSeconds);
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
   state.counters["draw_items"] = static_cast<double>(engine.drawList().size());
 }
+void BM_FrameScene(benchmark::State& state, const char* scene) {
+  frameScene(state, scene, false);
+}
+void BM_FrameGamePlayBasketSelected(benchmark::State& state) {
+  frameScene(state, "GamePlay", true);
+}
 BENCHMARK_CAPTURE(BM_FrameScene, health, "health");
 BENCHMARK_CAPTURE(BM_FrameScene, MainMenu, "MainMenu");
 BENCHMARK_CAPTURE(BM_FrameScene, GamePlay, "GamePlay");
+BENCHMARK(BM_FrameGamePlayBasketSelected);
 
 }  // namespace

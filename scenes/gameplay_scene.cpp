@@ -1,64 +1,312 @@
-// The play scene: the fridge, its three level layouts, the item boxes and their positions.
+// The play scene: the fridge with its doors and compartments, the three level layouts read
+// from their data files, the six baskets, the pan object and the HUD.
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/physics/collider.h"
+#include "game/level/ui_manager.h"
+#include "game/play/basket.h"
+#include "game/play/compartment.h"
 #include "game/play/game_manger.h"
+#include "game/play/item_slot.h"
+#include "game/play/level_data.h"
+#include "game/play/swipe.h"
 #include "scenes/build_helpers.h"
 #include "scenes/scenes.h"
 
 namespace scenes {
+using engine::AnimClip;
+using engine::AnimKey;
 using engine::Color;
+using engine::GameObject;
 using engine::Shape;
 using engine::Vector3;
 
 namespace {
-// World layout (camera half-height 5): the fridge fills the upper screen, the boxes sit below.
-constexpr float kBoxRowY = -3.9f;
-constexpr float kBoxSpacing = 0.9f;
+// World layout. The camera frames the fridge (x −4..4, y −3.2..6.4), the pan rail above it and
+// the baskets at y −7.19 below it: half-height 8 around y −0.6 shows y −8.6..7.4, x ±4.5.
+constexpr float kCameraY = -0.6f;
+constexpr float kCameraSize = 8.0f;
+constexpr float kPixelsPerUnit = 1280.0f / 2.0f / kCameraSize;  // on the 720x1280 screen
+constexpr float kFridgeY = 1.6f, kFridgeW = 8.0f, kFridgeH = 9.6f;
+constexpr float kBasketSpacing = 1.35f;
+constexpr float kSlotDepth = 0.3f;
+constexpr float kCoverZ = -0.4f, kDoorZ = -0.8f;
+constexpr float kAnimSeconds = 0.3f;
 const Color kStoredFridgeColour{0.8f, 0.8f, 0.8f, 1};  // replaced on the first frame
+
+GameObject& collider(GameObject& o, Vector3 size, bool trigger) {
+  auto& c = o.AddComponent<engine::BoxCollider>();
+  c.size = size;
+  c.isTrigger = trigger;
+  return o;
+}
+
+// An animator whose open flag moves the object to `open` and whose close flag brings it back.
+void openCloseAnimator(GameObject& o, const std::string& openFlag, const std::string& closeFlag,
+                       Vector3 openPos, Vector3 openScale) {
+  auto& a = o.AddComponent<engine::Animator>();
+  a.declare(openFlag);
+  a.declare(closeFlag, true);
+  const Vector3 closedPos = o.transform().localPosition, closedScale = o.transform().localScale;
+  AnimKey open{kAnimSeconds, openPos, std::nullopt, openScale, std::nullopt};
+  AnimKey closed{kAnimSeconds, closedPos, std::nullopt, closedScale, std::nullopt};
+  a.addClip(AnimClip{openFlag, {open}, false});
+  a.addClip(AnimClip{closeFlag, {closed}, false});
+}
+
+void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body) {
+  GameObject& fridge = scene.create("Fridge");
+  body = {&shape(fridge, "FridgeBack", Shape::RoundedBox, {0, kFridgeY, 0.6f},
+                 {kFridgeW, kFridgeH, 0.2f}, kStoredFridgeColour),
+          &shape(fridge, "FridgeSideLeft", Shape::Box, {-kFridgeW / 2 + 0.05f, kFridgeY, 0},
+                 {0.1f, kFridgeH, 1}, kStoredFridgeColour),
+          &shape(fridge, "FridgeSideRight", Shape::Box, {kFridgeW / 2 - 0.05f, kFridgeY, 0},
+                 {0.1f, kFridgeH, 1}, kStoredFridgeColour),
+          &shape(fridge, "FridgeTop", Shape::Box, {0, kFridgeY + kFridgeH / 2 - 0.05f, 0},
+                 {kFridgeW, 0.1f, 1}, kStoredFridgeColour)};
+
+  // Each compartment is the cover of its shelf; opening slides it down into the gap below.
+  for (const game::CompartmentTraits& t : game::kCompartments) {
+    GameObject& cover =
+        shape(fridge, std::string(t.className), Shape::RoundedBox, {t.x, t.y, kCoverZ},
+              {t.width, t.height, 0.1f}, Color{0.85f, 0.93f, 0.97f, 0.9f});
+    collider(cover, {t.width, t.height, 0.1f}, false);
+    const float stripH = 0.2f;
+    openCloseAnimator(cover, std::string(t.openFlag), std::string(t.closeFlag),
+                      {t.x, t.y - t.height / 2 - 0.12f, kCoverZ}, {1, stripH / t.height, 1});
+    switch (t.id) {
+      case game::CompartmentId::topbox:
+        cover.AddComponent<game::topbox>();
+        break;
+      case game::CompartmentId::topbox2:
+        cover.AddComponent<game::topbox2>();
+        break;
+      case game::CompartmentId::midbox1:
+        cover.AddComponent<game::midbox1>();
+        break;
+      case game::CompartmentId::midbox2:
+        cover.AddComponent<game::midbox2>();
+        break;
+      case game::CompartmentId::midbox3:
+        cover.AddComponent<game::midbox3>();
+        break;
+      case game::CompartmentId::bottombox1:
+        cover.AddComponent<game::bottombox1>();
+        break;
+      case game::CompartmentId::bottombox2:
+        cover.AddComponent<game::bottombox2>();
+        break;
+      case game::CompartmentId::bottombox3:
+        cover.AddComponent<game::bottombox3>();
+        break;
+    }
+  }
+
+  // The main door covers the whole front; open, it is a thin edge beside the fridge.
+  GameObject& door = shape(fridge, "door1", Shape::RoundedBox, {0, kFridgeY, kDoorZ},
+                           {kFridgeW - 0.1f, kFridgeH - 0.1f, 0.1f}, Color{0.92f, 0.94f, 0.96f, 1});
+  collider(door, {kFridgeW - 0.1f, kFridgeH - 0.1f, 0.1f}, false);
+  openCloseAnimator(door, "door1Open", "door1Close", {-kFridgeW / 2 - 0.25f, kFridgeY, kDoorZ},
+                    {0.06f, 1, 1});
+  door.AddComponent<game::door1>();
+
+  // The second door: the flap of the drawer under the bottom shelves.
+  GameObject& flap = shape(fridge, "door2", Shape::Box, {0, -2.95f, kCoverZ}, {7.6f, 0.4f, 0.1f},
+                           Color{0.7f, 0.78f, 0.85f, 1});
+  collider(flap, {7.6f, 0.4f, 0.1f}, false);
+  auto& flapAnim = flap.AddComponent<engine::Animator>();
+  flapAnim.declare("door2Open");
+  flapAnim.declare("door2Close", true);
+  flapAnim.addClip(AnimClip{
+      "door2Open",
+      {AnimKey{kAnimSeconds, std::nullopt, std::nullopt, Vector3{1, 0.3f, 1}, std::nullopt}}});
+  flapAnim.addClip(AnimClip{
+      "door2Close",
+      {AnimKey{kAnimSeconds, std::nullopt, std::nullopt, Vector3{1, 1, 1}, std::nullopt}}});
+  flap.AddComponent<game::door2>();
+}
+
+Shape itemShape(game::ItemKind k) {
+  switch (k) {
+    case game::ItemKind::Coke:
+    case game::ItemKind::EnergyDrink:
+      return Shape::Can;
+    case game::ItemKind::IceCream:
+    case game::ItemKind::Strawbery:
+      return Shape::Circle;
+    case game::ItemKind::Sandwich:
+      return Shape::Box;
+    case game::ItemKind::CocoCream:
+      break;
+  }
+  return Shape::RoundedBox;
+}
+
+// One layout: every slot of its data file, stored with its item hidden and named after its kind
+// and its place among the slots of that kind ("coke3").
+void addSlots(GameObject& layout, const game::LevelData& data) {
+  int seen[game::kItemKindCount] = {};
+  for (const game::SlotSpec& s : data.slots) {
+    const game::ItemKindTraits& k = game::traits(s.kind);
+    const game::CompartmentTraits& c = game::traits(s.compartment);
+    const int n = ++seen[static_cast<size_t>(s.kind)];
+    GameObject& slot = shape(layout, std::string(k.tag) + std::to_string(n), itemShape(s.kind),
+                             {c.x + s.x, c.y + s.y, 0}, {s.w, s.h, kSlotDepth}, k.color);
+    slot.tag = std::string(k.tag);
+    slot.GetComponent<engine::MeshRenderer>()->setEnabled(false);
+    collider(slot, {s.w, s.h, 0.5f}, true);
+    // The first child: a shine shown once an item stands in the slot.
+    GameObject& shine = shape(slot, "Shine", Shape::Circle, {s.w * 0.25f, s.h * 0.25f, -0.2f},
+                              {0.12f, 0.12f, 0.01f}, Color{1, 1, 1, 0.8f});
+    shine.SetActive(false);
+    game::addItemSlot(slot, s.kind);
+  }
+}
+
+// The six baskets under one parent at y −7.19, each with child 0 (its label) and nine items of
+// stock; their positions are the item-box positions the level set-up deals them onto.
+void addBaskets(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& baskets,
+                std::vector<engine::Ref<GameObject>>& positions) {
+  GameObject& row = scene.create("ItemBoxes");
+  GameObject& spots = scene.create("ItemBoxPositions");
+  for (const game::ItemKindTraits& k : game::kItemKinds) {
+    const int i = static_cast<int>(k.kind);
+    const float x = (static_cast<float>(i) - 2.5f) * kBasketSpacing;
+    GameObject& b =
+        shape(row, std::string(k.basketClass), Shape::RoundedBox, {x, game::Basket::kRestY, 0},
+              {1.2f, 0.8f, 0.6f}, Color{0.93f, 0.86f, 0.7f, 1});
+    b.tag = std::string(k.tag);
+    collider(b, {1.2f, 0.8f, 0.6f}, false);
+    auto& anim = b.AddComponent<engine::Animator>();
+    anim.declare("isEmpty");
+    anim.declare("door1Open");
+    anim.declare("door1Close");
+    // Empty: a shake to and fro while the flag stays up.
+    anim.addClip(AnimClip{"isEmpty",
+                          {AnimKey{0.05f, std::nullopt, 6.0f, std::nullopt, std::nullopt},
+                           AnimKey{0.15f, std::nullopt, -6.0f, std::nullopt, std::nullopt},
+                           AnimKey{0.2f, std::nullopt, 0.0f, std::nullopt, std::nullopt}},
+                          true});
+    marker(b, "Label", {0, -0.3f, -0.35f});
+    for (int s = 0; s < 9; ++s)
+      shape(b, "Item" + std::to_string(s + 1), itemShape(k.kind),
+            {(static_cast<float>(s % 3) - 1) * 0.32f, static_cast<float>(s / 3) * 0.22f - 0.12f,
+             -0.32f},
+            {0.26f, 0.2f, 0.05f}, k.color);
+    game::addBasket(b, k.kind);
+    baskets.emplace_back(&b);
+    positions.emplace_back(
+        &marker(spots, "ItemBoxPos" + std::to_string(i + 1), {x, game::Basket::kRestY, 0}));
+  }
+}
+
+// The pan object on the rail above the fridge, with stops at the rail's ends it bumps into.
+void addPanRail(engine::Scene& scene) {
+  GameObject& rail = scene.create("Rail");
+  GameObject& magnet = shape(rail, "Magnet", Shape::RoundedBox, {0, 6.9f, -0.5f},
+                             {0.9f, 0.5f, 0.2f}, Color{0.95f, 0.55f, 0.2f, 1});
+  collider(magnet, {0.9f, 0.5f, 0.2f}, false);
+  auto& pan = magnet.AddComponent<game::swipe>();
+  pan.TouchSpeed = 1.0f / kPixelsPerUnit;  // follows the finger
+  pan.speed = 2;
+  magnet.AddComponent<game::collision>();
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& stop =
+        shape(rail, side < 0 ? "StopLeft" : "StopRight", Shape::Box, {side * 4.6f, 6.9f, -0.5f},
+              {0.2f, 0.6f, 0.2f}, Color{0.4f, 0.4f, 0.45f, 1});
+    collider(stop, {0.2f, 0.6f, 0.2f}, false);
+  }
+}
+
+GameObject& panel(GameObject& ui, std::string name, Color color) {
+  GameObject& p = uiRect(ui, std::move(name), 0, 0, 720, 1280);
+  p.AddComponent<engine::Image>().color = color;
+  p.SetActive(false);
+  return p;
+}
+
+GameObject& button(GameObject& ui, std::string name, float x, float y, float w, float h,
+                   Color color) {
+  GameObject& b = uiRect(ui, std::move(name), x, y, w, h);
+  b.AddComponent<engine::Image>().color = color;
+  b.AddComponent<engine::Button>();
+  return b;
+}
+
+// The HUD: level label, close and next buttons, the tutorial hand, the four panels.
+game::UIManager& addHud(engine::Scene& scene) {
+  GameObject& ui = canvas(scene, "Canvas");
+  auto& manager = scene.create("UIManager").AddComponent<game::UIManager>();
+  manager.LevelTxt = label(ui, "LevelTxt", -200, 590, 300, 60, "", 36).GetComponent<engine::Text>();
+  manager.LevelTxt->alignment = engine::TextAnchor::MiddleLeft;
+
+  GameObject& close = button(ui, "BoxOffBtn", 250, -420, 180, 70, Color{0.3f, 0.6f, 0.9f, 1});
+  close.GetComponent<engine::Button>()->bind(manager, "BoxOffBtnOff");
+  close.SetActive(false);
+  manager.BoxOffBtn = &close;
+  GameObject& next = button(ui, "NextLevelBtn", -220, -420, 220, 80, Color{0.3f, 0.8f, 0.4f, 1});
+  next.SetActive(false);
+  manager.NextLevelBtn = &next;
+
+  // The hand points at the door, a compartment, a basket and a slot in turn.
+  GameObject& hand = uiRect(ui, "HandTutorial", 0, 0, 720, 1280);
+  const float steps[4][2] = {{0, 200}, {-200, 260}, {-200, -500}, {-200, 100}};
+  for (int i = 0; i < 4; ++i) {
+    GameObject& s = uiRect(hand, "Step" + std::to_string(i), steps[i][0], steps[i][1], 96, 96);
+    s.AddComponent<engine::Image>().sprite = engine::Resources::loadSprite("My/hand");
+    s.SetActive(i == 0);
+  }
+  hand.SetActive(false);
+  manager.HandTutorial = &hand;
+
+  GameObject& accuracy = panel(ui, "AccuracyPanel", Color{0, 0, 0, 0.6f});
+  manager.AccuracyText =
+      label(accuracy, "AccuracyText", 0, -200, 300, 80, "0%", 56).GetComponent<engine::Text>();
+  GameObject& fill = uiRect(accuracy, "FridgeFill", 0, 120, 300, 420);
+  auto& fillImage = fill.AddComponent<engine::Image>();
+  fillImage.fillMethod = engine::FillMethod::Vertical;
+  fillImage.fillAmount = 0;
+  manager.Fridge = &fillImage;
+  manager.AccuracyPanel = &accuracy;
+  manager.LevelComp = &panel(ui, "LevelComp", Color{0, 0, 0, 0.6f});
+  manager.LevelFail = &panel(ui, "LevelFail", Color{0, 0, 0, 0.6f});
+  manager.pausePanel = &panel(ui, "pausePanel", Color{0, 0, 0, 0.6f});
+  return manager;
+}
+
 }  // namespace
 
 void buildGamePlay(engine::Scene& scene) {
-  camera(scene, 5);
+  GameObject& cam = scene.create("MainCamera");
+  cam.tag = "MainCamera";
+  cam.transform().localPosition = {0, kCameraY, -10};
+  cam.AddComponent<engine::Camera>().orthographicSize = kCameraSize;
 
-  engine::GameObject& fridge = scene.create("Fridge");
-  fridge.transform().localPosition = {0, 0.6f, 0};
-  std::vector<engine::Ref<engine::GameObject>> body = {
-      &shape(fridge, "FridgeBack", Shape::RoundedBox, {0, 0, 0.5f}, {4.4f, 7.6f, 0.2f},
-             kStoredFridgeColour),
-      &shape(fridge, "FridgeSideLeft", Shape::Box, {-2.15f, 0, 0}, {0.1f, 7.6f, 1},
-             kStoredFridgeColour),
-      &shape(fridge, "FridgeSideRight", Shape::Box, {2.15f, 0, 0}, {0.1f, 7.6f, 1},
-             kStoredFridgeColour),
-      &shape(fridge, "FridgeTop", Shape::Box, {0, 3.75f, 0}, {4.4f, 0.1f, 1}, kStoredFridgeColour),
-  };
+  std::vector<engine::Ref<GameObject>> body;
+  addFridge(scene, body);
 
   // Three level layouts, stored hidden; set-up shows the one of the saved level.
-  engine::GameObject& levels = scene.create("Levels");
-  levels.transform().localPosition = {0, 0.6f, 0};
-  std::vector<engine::Ref<engine::GameObject>> layouts;
-  for (int i = 1; i <= 3; ++i) {
-    engine::GameObject& layout = levels.addChild("Level" + std::to_string(i));
+  GameObject& levels = scene.create("Levels");
+  std::vector<engine::Ref<GameObject>> layouts;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& layout = levels.addChild("Level" + std::to_string(i + 1));
     layout.SetActive(false);
+    addSlots(layout, game::loadLevel(i));
     layouts.emplace_back(&layout);
   }
 
-  // Six item boxes in a row under the fridge and the six positions they are dealt onto.
-  engine::GameObject& boxes = scene.create("ItemBoxes");
-  engine::GameObject& positions = scene.create("ItemBoxPositions");
-  std::vector<engine::Ref<engine::GameObject>> itemBoxes, itemBoxPos;
-  for (int i = 0; i < 6; ++i) {
-    float x = (static_cast<float>(i) - 2.5f) * kBoxSpacing;
-    itemBoxes.emplace_back(&shape(boxes, "ItemBox" + std::to_string(i + 1), Shape::RoundedBox,
-                                  {x, kBoxRowY, 0}, {0.8f, 0.8f, 0.8f},
-                                  Color{0.93f, 0.86f, 0.7f, 1}));
-    itemBoxPos.emplace_back(
-        &marker(positions, "ItemBoxPos" + std::to_string(i + 1), {x, kBoxRowY, 0}));
-  }
+  std::vector<engine::Ref<GameObject>> baskets, positions;
+  addBaskets(scene, baskets, positions);
+  addPanRail(scene);
+  addHud(scene);
 
-  engine::GameObject& manager = scene.create("GameManger");
-  auto& gm = manager.AddComponent<game::GameManger>();
+  auto& gm = scene.create("GameManger").AddComponent<game::GameManger>();
   gm.Levels = layouts;
   gm.FridgeColor = body;
-  gm.ItemBox = itemBoxes;
-  gm.ItemBoxPos = itemBoxPos;
+  gm.ItemBox = baskets;
+  gm.ItemBoxPos = positions;
 }
 
 }  // namespace scenes

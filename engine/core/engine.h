@@ -211,6 +211,8 @@ class Engine {
   bool isAndroid = false;
 
   // ---- used by components ----
+  /// Timed sequences running now (started, not ended).
+  size_t routineCount() const { return routines_.size(); }
   void startRoutine(Component& owner, Routine routine);
   void stopRoutines(const Component& owner);
   void invoke(Component& owner, std::string_view method, float seconds);

@@ -23,8 +23,8 @@ struct ItemKindTraits {
   std::string_view tag;          ///< the tag its basket and its slots carry
   std::string_view basketClass;  ///< the basket's class name
   std::string_view selectedField, countField, totalField;  ///< the basket's field names
-  std::string_view basketLog;    ///< logged before "True" when the basket is selected
-  std::string_view slotClass;    ///< the slot's class name
+  std::string_view basketLog;  ///< logged before "True" when the basket is selected
+  std::string_view slotClass;  ///< the slot's class name
   std::string_view checkMessage, placeMessage;  ///< the slot's placement log lines
   TutorialEnd tutorialEnd;
   /// The slot class has the `isCol` field and a registry slot (all but the coke slot).
@@ -35,24 +35,84 @@ struct ItemKindTraits {
 // The coconut-cream slot ends the tutorial and switches off overlapping unplaced items like the
 // coke, energy-drink, ice-cream and sandwich slots do.
 inline constexpr std::array<ItemKindTraits, kItemKindCount> kItemKinds{{
-    {ItemKind::Coke, "coke", "basketCoke", "isCoke", "countCoke", "totalCoke", "coke ",
-     "itemShowCoke", "可乐放置检测", "放置可乐", TutorialEnd::HideRoot, false,
+    {ItemKind::Coke,
+     "coke",
+     "basketCoke",
+     "isCoke",
+     "countCoke",
+     "totalCoke",
+     "coke ",
+     "itemShowCoke",
+     "可乐放置检测",
+     "放置可乐",
+     TutorialEnd::HideRoot,
+     false,
      {0.78f, 0.1f, 0.12f, 1}},
-    {ItemKind::EnergyDrink, "energydrink", "basketEnergyDrink", "isDrink", "countDrink",
-     "totalDrink", "coke ", "itemShowEnergyDrink", "能量饮料放置检测", "放置能量饮料",
-     TutorialEnd::HideRoot, true, {0.2f, 0.45f, 0.9f, 1}},
-    {ItemKind::IceCream, "icecream", "basketIceCream", "isIceCream", "countIceCream",
-     "totalIceCream", "isIceCream ", "itemShowIceCream", "冰淇淋放置检测", "放置冰淇淋",
-     TutorialEnd::HideRoot, true, {0.98f, 0.8f, 0.86f, 1}},
-    {ItemKind::Sandwich, "sandwich", "basketSandwich", "isSandwich", "countSandwich",
-     "totalSandwich", "isSandwich ", "itemShowSandwich", "三明治放置检测", "放置三明治",
-     TutorialEnd::HideRoot, true, {0.93f, 0.73f, 0.38f, 1}},
-    {ItemKind::Strawbery, "strawbery", "basketStrawbery", "isStrawbery", "countStrawbery",
-     "totalStrawbery", "strawbery ", "itemShowStrawbery", "草莓放置检测", "放置草莓",
-     TutorialEnd::HideStep3, true, {0.9f, 0.2f, 0.35f, 1}},
-    {ItemKind::CocoCream, "cococream", "basketCocoCream", "isCrean", "countCoco", "totalCoco",
-     "isCrean ", "itemShowCocoCream", "椰子奶油放置检测", "放置椰子奶油", TutorialEnd::HideRoot,
-     true, {0.96f, 0.94f, 0.86f, 1}},
+    {ItemKind::EnergyDrink,
+     "energydrink",
+     "basketEnergyDrink",
+     "isDrink",
+     "countDrink",
+     "totalDrink",
+     "coke ",
+     "itemShowEnergyDrink",
+     "能量饮料放置检测",
+     "放置能量饮料",
+     TutorialEnd::HideRoot,
+     true,
+     {0.2f, 0.45f, 0.9f, 1}},
+    {ItemKind::IceCream,
+     "icecream",
+     "basketIceCream",
+     "isIceCream",
+     "countIceCream",
+     "totalIceCream",
+     "isIceCream ",
+     "itemShowIceCream",
+     "冰淇淋放置检测",
+     "放置冰淇淋",
+     TutorialEnd::HideRoot,
+     true,
+     {0.98f, 0.8f, 0.86f, 1}},
+    {ItemKind::Sandwich,
+     "sandwich",
+     "basketSandwich",
+     "isSandwich",
+     "countSandwich",
+     "totalSandwich",
+     "isSandwich ",
+     "itemShowSandwich",
+     "三明治放置检测",
+     "放置三明治",
+     TutorialEnd::HideRoot,
+     true,
+     {0.93f, 0.73f, 0.38f, 1}},
+    {ItemKind::Strawbery,
+     "strawbery",
+     "basketStrawbery",
+     "isStrawbery",
+     "countStrawbery",
+     "totalStrawbery",
+     "strawbery ",
+     "itemShowStrawbery",
+     "草莓放置检测",
+     "放置草莓",
+     TutorialEnd::HideStep3,
+     true,
+     {0.9f, 0.2f, 0.35f, 1}},
+    {ItemKind::CocoCream,
+     "cococream",
+     "basketCocoCream",
+     "isCrean",
+     "countCoco",
+     "totalCoco",
+     "isCrean ",
+     "itemShowCocoCream",
+     "椰子奶油放置检测",
+     "放置椰子奶油",
+     TutorialEnd::HideRoot,
+     true,
+     {0.96f, 0.94f, 0.86f, 1}},
 }};
 
 constexpr const ItemKindTraits& traits(ItemKind k) {
@@ -66,10 +126,12 @@ constexpr const ItemKindTraits* kindByTag(std::string_view tag) {
   return nullptr;
 }
 
-static_assert([] {
-  for (size_t i = 0; i < kItemKinds.size(); ++i)
-    if (static_cast<size_t>(kItemKinds[i].kind) != i) return false;
-  return true;
-}(), "rows stand at their kind");
+static_assert(
+    [] {
+      for (size_t i = 0; i < kItemKinds.size(); ++i)
+        if (static_cast<size_t>(kItemKinds[i].kind) != i) return false;
+      return true;
+    }(),
+    "rows stand at their kind");
 
 }  // namespace game

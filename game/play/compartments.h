@@ -27,8 +27,8 @@ constexpr uint8_t bit(CompartmentId c) {
 /// One compartment's names, its blocking list and the shelf it closes, in world units.
 struct CompartmentTraits {
   CompartmentId id;
-  std::string_view className;  ///< also its object's name
-  std::string_view openField;  ///< its open flag ("istopbox")
+  std::string_view className;            ///< also its object's name
+  std::string_view openField;            ///< its open flag ("istopbox")
   std::string_view openFlag, closeFlag;  ///< its animator's flags
   std::string_view closeOp;              ///< its close operation
   bool pressLog;                         ///< logs the destroy-after-click line on a press
@@ -52,9 +52,8 @@ constexpr uint8_t allBut(uint8_t m) {
 inline constexpr std::array<CompartmentTraits, kCompartmentCount> kCompartments{{
     {detail::C::topbox, "topbox", "istopbox", "topboxOpen", "topboxClose", "TopboxAnimDisAble",
      false, detail::allBut(bit(detail::C::topbox)), -1.95f, 4.55f, 3.7f, 2.7f},
-    {detail::C::topbox2, "topbox2", "istopbox2", "topboxOpen", "topboxClose",
-     "Topbox2AnimDisAble", false, detail::allBut(bit(detail::C::topbox2)), 1.95f, 4.55f, 3.7f,
-     2.7f},
+    {detail::C::topbox2, "topbox2", "istopbox2", "topboxOpen", "topboxClose", "Topbox2AnimDisAble",
+     false, detail::allBut(bit(detail::C::topbox2)), 1.95f, 4.55f, 3.7f, 2.7f},
     {detail::C::midbox1, "midbox1", "ismidbox1", "midboxOpen1", "midboxClose1",
      "midbox1AnimDisAble", false, detail::allBut(bit(detail::C::midbox1) | bit(detail::C::topbox2)),
      -2.6f, 1.6f, 2.4f, 2.7f},

@@ -59,10 +59,10 @@ TEST(ScriptDriver, TapAndPressGoThroughTheEngineAndTakeAFrameEach) {
       "load GamePlay\n"
       "tap 5 5\n"
       "echo tapped\n"
-      "press ItemBox1\n"
+      "press FridgeBack\n"
       "echo pressed\n");
   ASSERT_EQ(r.status, 0) << r.joined();
-  EXPECT_TRUE(r.has("[script] line 4: down ItemBox1 ignored: its collider is off"));
+  EXPECT_TRUE(r.has("[script] line 4: down FridgeBack ignored: its collider is off"));
   EXPECT_EQ(r.indexOf("pressed"), r.indexOf("tapped") + 2) << r.joined();
 }
 

@@ -115,14 +115,14 @@ TEST(ScriptLanguage, SelectorsAndAnswers) {
       "get *MeshRenderer#1 name\n"
       "get @MeshRenderer#0 activeInHierarchy\n"
       "get Levels/Level2 activeSelf\n"
-      "get ItemBox1 tag\n"
-      "set ItemBox1 Transform.position (1.5, -6.69, 0)\n"
-      "get ItemBox1 Transform.position\n"
-      "get ItemBox1 Transform.localScale\n"
-      "set ItemBox1 MeshRenderer.shape Can\n"
-      "get ItemBox1 shape\n"
+      "get FridgeBack tag\n"
+      "set FridgeBack Transform.position (1.5, -6.69, 0)\n"
+      "get FridgeBack Transform.position\n"
+      "get FridgeBack Transform.localScale\n"
+      "set FridgeBack MeshRenderer.shape Can\n"
+      "get FridgeBack shape\n"
       "down Levels/Level1\n"
-      "down ItemBox1\n"
+      "down FridgeBack\n"
       "setpref greeting string hello  world \\x41\n"
       "pref greeting\n"
       "setpref n int -7\n"
@@ -139,12 +139,12 @@ TEST(ScriptLanguage, SelectorsAndAnswers) {
   EXPECT_EQ(r.value("*MeshRenderer#1.name"), "FridgeSideLeft");
   EXPECT_EQ(r.value("@MeshRenderer#0.activeInHierarchy"), "True");
   EXPECT_EQ(r.value("Levels/Level2.activeSelf"), "False");
-  EXPECT_EQ(r.value("ItemBox1.tag"), "Untagged");
-  EXPECT_EQ(r.value("ItemBox1.Transform.position"), "(1.5, -6.69, 0)");
-  EXPECT_EQ(r.value("ItemBox1.Transform.localScale"), "(1, 1, 1)");
-  EXPECT_EQ(r.value("ItemBox1.shape"), "Can");
+  EXPECT_EQ(r.value("FridgeBack.tag"), "Untagged");
+  EXPECT_EQ(r.value("FridgeBack.Transform.position"), "(1.5, -6.69, 0)");
+  EXPECT_EQ(r.value("FridgeBack.Transform.localScale"), "(1, 1, 1)");
+  EXPECT_EQ(r.value("FridgeBack.shape"), "Can");
   EXPECT_TRUE(r.has("[script] line 13: down Levels/Level1 ignored: the object is inactive"));
-  EXPECT_TRUE(r.has("[script] line 14: down ItemBox1 ignored: its collider is off"));
+  EXPECT_TRUE(r.has("[script] line 14: down FridgeBack ignored: its collider is off"));
   EXPECT_EQ(r.value("pref greeting"), "hello  world A");
   EXPECT_EQ(r.value("pref n"), "-7");
   EXPECT_TRUE(r.has("pref missing key absent"));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/inspector.h"
+#include "game/common/item_kind.h"
 #include "game/play/game_manger.h"
 #include "tests/support/run_script.h"
 
@@ -53,12 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// The item boxes are the six baskets, in kind order.
+std::string box(int index) {
+  return std::string(game::kItemKinds[static_cast<size_t>(index)].basketClass);
+}
+
 std::string lookScript() {
   std::string s = "load GamePlay\nframes 1\nget GameManger RandNum\n";
   for (const char* part : {"FridgeBack", "FridgeSideLeft", "FridgeSideRight", "FridgeTop"})
     s += std::string("get ") + part + " MeshRenderer.color\n";
   for (int i = 1; i <= 6; ++i) {
-    s += "get ItemBox" + std::to_string(i) + " Transform.position\n";
+    s += "get " + box(i - 1) + " Transform.position\n";
     s += "get ItemBoxPos" + std::to_string(i) + " Transform.position\n";
   }
   return s;
@@ -80,8 +86,8 @@ TEST(FridgeLook, SeededDrawIsReproducibleAndFollowsTheTable) {
       EXPECT_EQ(a.value(std::string(part) + ".MeshRenderer.color"),
                 engine::formatValue(look.color));
     for (int p = 0; p < 6; ++p) {
-      int box = look.boxAtPosition[static_cast<size_t>(p)] + 1;
-      EXPECT_EQ(a.value("ItemBox" + std::to_string(box) + ".Transform.position"),
+      const int moved = look.boxAtPosition[static_cast<size_t>(p)];
+      EXPECT_EQ(a.value(box(moved) + ".Transform.position"),
                 a.value("ItemBoxPos" + std::to_string(p + 1) + ".Transform.position"))
           << "seed " << seed << " position " << p;
     }

@@ -1,0 +1,62 @@
+// The play scene's HUD and level-flow component: its references, score state and flags, its
+// first-frame work, and the tutorial hand's steps that the play field drives.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "game/common/item_kind.h"
+
+namespace engine {
+class Text;
+class Image;
+}  // namespace engine
+
+namespace game {
+
+/// HUD references, score state and level flags of one load of the play scene.
+class UIManager final : public engine::Component {
+ public:
+  static engine::Ref<UIManager> _UIManager;
+
+  engine::Ref<engine::Text> LevelTxt;      ///< the level label
+  engine::Ref<engine::Text> AccuracyText;  ///< the accuracy read-out on the accuracy panel
+  engine::Ref<engine::Image> Fridge;       ///< the fridge picture that fills during the count-up
+  engine::Ref<engine::GameObject> HandTutorial;  ///< root of the hand; children are its steps
+  engine::Ref<engine::GameObject> BoxOffBtn;     ///< the close-compartment button
+  engine::Ref<engine::GameObject> NextLevelBtn;  ///< the next-level button
+  engine::Ref<engine::GameObject> AccuracyPanel;
+  engine::Ref<engine::GameObject> LevelComp;
+  engine::Ref<engine::GameObject> LevelFail;
+  bool isOneTime = false;  ///< the result sequence of this level has started
+  int AccuracyValue = 0;   ///< accuracy in percent
+  int CheckItem = 0;       ///< kinds past their first threshold
+  bool str = false, coco = false, coke = false, ice = false, sand = false, drink = false;
+  bool str2 = false, coco2 = false, coke2 = false, ice2 = false, sand2 = false, drink2 = false;
+  bool isWin = false, isLose = false;
+  engine::Ref<engine::GameObject> pausePanel;
+  bool isStart = false;  ///< the fridge door was opened in this level
+
+  void Awake() override;
+  void Start() override;
+
+  /// Close-compartment button: plays "button", closes all eight compartments, reports a tap.
+  void BoxOffBtnOff();
+
+  void describe(engine::Inspector& in) override;
+  std::string_view className() const override { return "UIManager"; }
+};
+
+/// The tutorial hand's steps, made by whatever the player touches. Each checks that the step
+/// child it names exists and changes nothing else; none checks which step is current.
+namespace tutorial {
+/// Step `from` to `from + 1` (0: door, 1: compartment, 2: basket): hides step child `from`
+/// and shows step child `from + 1`, if step child `from` exists.
+void advance(int from);
+/// A placement: hides the hand's root or step child 3 only, if step child 3 exists.
+void end(TutorialEnd how);
+}  // namespace tutorial
+
+}  // namespace game

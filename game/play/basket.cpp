@@ -1,0 +1,126 @@
+// Basket selection, lifting, stock display and the empty animation.
+#include "game/play/basket.h"
+
+#include <climits>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/log.h"
+#include "game/level/ui_manager.h"
+#include "game/play/play_common.h"
+
+namespace game {
+
+engine::Ref<Basket> basketCoke::_basketCoke;
+engine::Ref<Basket> basketEnergyDrink::_basketEnergyDrink;
+engine::Ref<Basket> basketIceCream::_basketIceCream;
+engine::Ref<Basket> basketSandwich::_basketSandwich;
+engine::Ref<Basket> basketStrawbery::_basketStrawbery;
+engine::Ref<Basket> basketCocoCream::_basketCocoCream;
+
+namespace {
+// The registry slots in kind order.
+engine::Ref<Basket>* const kSlots[kItemKindCount] = {
+    &basketCoke::_basketCoke,           &basketEnergyDrink::_basketEnergyDrink,
+    &basketIceCream::_basketIceCream,   &basketSandwich::_basketSandwich,
+    &basketStrawbery::_basketStrawbery, &basketCocoCream::_basketCocoCream};
+}  // namespace
+
+Basket* Basket::of(ItemKind kind) {
+  return kSlots[static_cast<size_t>(kind)]->get();
+}
+
+Basket& addBasket(engine::GameObject& o, ItemKind kind) {
+  switch (kind) {
+    case ItemKind::Coke:
+      return o.AddComponent<basketCoke>();
+    case ItemKind::EnergyDrink:
+      return o.AddComponent<basketEnergyDrink>();
+    case ItemKind::IceCream:
+      return o.AddComponent<basketIceCream>();
+    case ItemKind::Sandwich:
+      return o.AddComponent<basketSandwich>();
+    case ItemKind::Strawbery:
+      return o.AddComponent<basketStrawbery>();
+    case ItemKind::CocoCream:
+      break;
+  }
+  return o.AddComponent<basketCocoCream>();
+}
+
+void Basket::Awake() {
+  *kSlots[static_cast<size_t>(kind_)] = this;
+}
+
+void Basket::Start() {
+  isUp = false;
+  selected = false;
+  total = static_cast<int>(gameObject().children().size()) - 1;
+}
+
+void Basket::OnMouseDown() {
+  if (gameObject().tag == kind().tag) {
+    selected = true;
+    for (int k = 0; k < kItemKindCount; ++k)
+      if (Basket* other = of(static_cast<ItemKind>(k)); other && other != this)
+        other->selected = false;
+    engine::Log::info(std::string(kind().basketLog) + "True");
+    tutorial::advance(2);
+  }
+  if (isUp) return;
+  isUp = true;
+  // Every basket not at rest drops back (this one too, if it was up), then this one rises.
+  if (engine::GameObject* parent = gameObject().parent()) {
+    for (size_t i = 0; i < parent->children().size(); ++i) {
+      engine::Transform& t = parent->children()[i]->transform();
+      engine::Vector3 p = t.position();
+      if (p.y != kRestY) t.setPosition({p.x, p.y - kLift, p.z});
+    }
+  }
+  engine::Vector3 p = transform().position();
+  transform().setPosition({p.x, p.y + kLift, p.z});
+}
+
+void Basket::OnMouseUp() {
+  isUp = false;
+}
+
+void Basket::Update() {
+  if (!selected) return;
+  const auto& stock = gameObject().children();
+  if (count >= 1 && static_cast<size_t>(count) < stock.size()) stock[count]->SetActive(false);
+  if (count == total) {
+    // One shake per instant of game time: while paused, frames pass but game time does not,
+    // and the sequences started then would never end.
+    const double now = engine::Time::time();
+    if (now != lastEmptyStart_) {
+      lastEmptyStart_ = now;
+      StartCoroutine(AnimPlay());
+    }
+  }
+}
+
+engine::Routine Basket::AnimPlay() {
+  if (engine::Animator* a = animatorOf(*this)) a->SetBool("isEmpty", true);
+  co_await engine::WaitForSeconds{2.0f};
+  if (engine::Animator* a = animatorOf(*this)) a->SetBool("isEmpty", false);
+}
+
+void Basket::Door1AnimDisAble() {
+  setFlags(*this, "door1Open", false, "door1Close", true);
+}
+
+void Basket::addPlaced() {
+  if (count < INT_MAX) ++count;
+}
+
+void Basket::describe(engine::Inspector& in) {
+  in.field("isUp", isUp);
+  in.field(kind().selectedField, selected);
+  in.field(kind().countField, count);
+  in.field(kind().totalField, total);
+  in.method("Door1AnimDisAble", &Basket::Door1AnimDisAble);
+}
+
+}  // namespace game

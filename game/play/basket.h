@@ -1,0 +1,88 @@
+// The six item baskets: one behaviour over the item kind table, the class names as thin classes.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "game/common/item_kind.h"
+
+namespace game {
+
+/// A basket of one kind: a press selects it (when its object carries the kind's tag) and lifts
+/// it while the others drop back; it hides one stock child per placed item and shakes
+/// ("isEmpty") while it is selected and empty. The inspector shows the fields under the kind's
+/// names (`isCoke`, `countCoke`, `totalCoke`).
+class Basket : public engine::Component {
+ public:
+  /// World y of a basket at rest; a selected one stands 0.5 higher.
+  static constexpr float kRestY = -7.19f;
+  static constexpr float kLift = 0.5f;
+
+  bool isUp = false;      ///< press latch
+  bool selected = false;  ///< the kind's selected flag
+  int count = 0;          ///< items of the kind placed in this level
+  int total = 0;          ///< capacity: children but child 0
+
+  void Awake() override;
+  void Start() override;
+  void OnMouseDown() override;
+  void OnMouseUp() override;
+  void Update() override;
+  /// Closes the basket's door animation; nothing in the game calls it.
+  void Door1AnimDisAble();
+  /// One more item of the kind placed (never past the largest count).
+  void addPlaced();
+
+  const ItemKindTraits& kind() const { return traits(kind_); }
+  /// The live basket of a kind (its class's registry slot), or nullptr.
+  static Basket* of(ItemKind kind);
+
+  void describe(engine::Inspector& in) override;
+  std::string_view className() const override { return kind().basketClass; }
+
+ protected:
+  explicit Basket(ItemKind kind) : kind_(kind) {}
+
+ private:
+  engine::Routine AnimPlay();
+  ItemKind kind_;
+  double lastEmptyStart_ = -1;  // game time of the last empty-animation start
+};
+
+/// The thin class of one kind's basket.
+template <ItemKind K>
+class BasketOf : public Basket {
+ public:
+  BasketOf() : Basket(K) {}
+};
+class basketCoke final : public BasketOf<ItemKind::Coke> {
+ public:
+  static engine::Ref<Basket> _basketCoke;
+};
+class basketEnergyDrink final : public BasketOf<ItemKind::EnergyDrink> {
+ public:
+  static engine::Ref<Basket> _basketEnergyDrink;
+};
+class basketIceCream final : public BasketOf<ItemKind::IceCream> {
+ public:
+  static engine::Ref<Basket> _basketIceCream;
+};
+class basketSandwich final : public BasketOf<ItemKind::Sandwich> {
+ public:
+  static engine::Ref<Basket> _basketSandwich;
+};
+class basketStrawbery final : public BasketOf<ItemKind::Strawbery> {
+ public:
+  static engine::Ref<Basket> _basketStrawbery;
+};
+class basketCocoCream final : public BasketOf<ItemKind::CocoCream> {
+ public:
+  static engine::Ref<Basket> _basketCocoCream;
+};
+
+/// Adds the basket component of `kind` to `o`.
+Basket& addBasket(engine::GameObject& o, ItemKind kind);
+
+}  // namespace game

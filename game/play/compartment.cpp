@@ -1,0 +1,124 @@
+// Compartment presses and closes over the compartment table; the main and second doors.
+#include "game/play/compartment.h"
+
+#include "engine/core/game_object.h"
+#include "engine/platform/log.h"
+#include "game/level/ui_manager.h"
+#include "game/play/play_common.h"
+#include "game/publisher/reward_controller.h"
+
+namespace game {
+
+engine::Ref<Compartment> topbox::_topbox;
+engine::Ref<Compartment> topbox2::_topbox2;
+engine::Ref<Compartment> midbox1::_midbox1;
+engine::Ref<Compartment> midbox2::_midbox2;
+engine::Ref<Compartment> midbox3::_midbox3;
+engine::Ref<Compartment> bottombox1::_bottombox1;
+engine::Ref<Compartment> bottombox2::_bottombox2;
+engine::Ref<Compartment> bottombox3::_bottombox3;
+engine::Ref<door1> door1::_door1;
+
+namespace {
+// The registry slots in table order.
+engine::Ref<Compartment>* const kSlots[kCompartmentCount] = {
+    &topbox::_topbox,         &topbox2::_topbox2,      &midbox1::_midbox1,
+    &midbox2::_midbox2,       &midbox3::_midbox3,      &bottombox1::_bottombox1,
+    &bottombox2::_bottombox2, &bottombox3::_bottombox3};
+
+void showBoxOffButton(bool on) {
+  if (UIManager* ui = UIManager::_UIManager.get())
+    if (engine::GameObject* b = ui->BoxOffBtn.get()) b->SetActive(on);
+}
+}  // namespace
+
+Compartment* Compartment::of(CompartmentId id) {
+  return kSlots[static_cast<size_t>(id)]->get();
+}
+
+void Compartment::Awake() {
+  *kSlots[static_cast<size_t>(id_)] = this;
+}
+
+void Compartment::Start() {
+  isOpen = false;
+}
+
+void Compartment::OnMouseDown() {
+  const CompartmentTraits& t = table();
+  if (t.pressLog) engine::Log::info(kDestroyAfterClick);
+  // A compartment missing from the scene counts as closed.
+  for (const CompartmentTraits& other : kCompartments)
+    if ((t.blockedBy & bit(other.id)) != 0)
+      if (Compartment* c = of(other.id); c && c->isOpen) return;
+  isOpen = true;
+  setFlags(*this, t.openFlag, true, t.closeFlag, false);
+  showBoxOffButton(true);
+  playSound("BoxOpen");
+  tutorial::advance(1);
+  reportTap();
+}
+
+void Compartment::Close() {
+  const CompartmentTraits& t = table();
+  setFlags(*this, t.openFlag, false, t.closeFlag, true);
+  showBoxOffButton(false);
+  isOpen = false;
+}
+
+void Compartment::describe(engine::Inspector& in) {
+  in.field(table().openField, isOpen);
+  in.method(table().closeOp, &Compartment::Close);
+}
+
+void closeAllCompartments() {
+  for (const CompartmentTraits& t : kCompartments)
+    if (Compartment* c = Compartment::of(t.id)) c->Close();
+}
+
+// ---- doors ----
+
+void door1::Awake() {
+  _door1 = this;
+}
+
+void door1::OnMouseDown() {
+  UIManager* ui = UIManager::_UIManager.get();
+  if (!ui) {
+    engine::Log::error("door1: no UIManager in the scene");
+    return;
+  }
+  // The door refuses to open while a panel is up.
+  for (const engine::Ref<engine::GameObject>* panel :
+       {&ui->pausePanel, &ui->LevelComp, &ui->AccuracyPanel})
+    if (engine::GameObject* p = panel->get(); p && p->activeSelf()) return;
+  engine::Log::info("开始游戏");
+  playSound("FridgeOpen");
+  if (RewardController* router = RewardController::Instance.get())
+    router->ChangeThePanelState(2, "", "");
+  else
+    engine::Log::error("door1: no RewardController for game state 2");
+  ui->isStart = true;
+  setFlags(*this, "door1Open", true, "door1Close", false);
+  tutorial::advance(0);
+  reportTap();
+}
+
+void door1::Door1AnimDisAble() {
+  playSound("FridgeClose");
+  setFlags(*this, "door1Open", false, "door1Close", true);
+}
+
+void door1::describe(engine::Inspector& in) {
+  in.method("Door1AnimDisAble", &door1::Door1AnimDisAble);
+}
+
+void door2::OnMouseDown() {
+  engine::Log::info(kDestroyAfterClick);
+  engine::Animator* a = animatorOf(*this);
+  if (!a) return;
+  const bool wasOpen = a->GetBool("door2Open");
+  setFlags(*this, "door2Open", !wasOpen, "door2Close", wasOpen);
+}
+
+}  // namespace game

@@ -1,0 +1,100 @@
+// The fridge's eight compartments (one behaviour over the compartment table) and its doors.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "game/play/compartments.h"
+
+namespace game {
+
+/// A compartment: opens on a press unless one of its blocking list is open, closes by its
+/// close operation. Its open flag is shown under the class's own name (`istopbox`).
+class Compartment : public engine::Component {
+ public:
+  bool isOpen = false;  ///< the open flag
+
+  void Awake() override;
+  void Start() override;
+  void OnMouseDown() override;
+  /// The close operation: close flags on its animator, `BoxOffBtn` hidden, open flag cleared.
+  void Close();
+
+  const CompartmentTraits& table() const { return traits(id_); }
+  /// The live compartment of that kind (its class's registry slot), or nullptr.
+  static Compartment* of(CompartmentId id);
+
+  void describe(engine::Inspector& in) override;
+  std::string_view className() const override { return table().className; }
+
+ protected:
+  explicit Compartment(CompartmentId id) : id_(id) {}
+
+ private:
+  CompartmentId id_;
+};
+
+/// Closes the eight compartments in table order, each by its close operation.
+void closeAllCompartments();
+
+/// The thin class of one compartment; its registry slot is a class-level member of its own.
+template <CompartmentId Id>
+class CompartmentOf : public Compartment {
+ public:
+  CompartmentOf() : Compartment(Id) {}
+};
+class topbox final : public CompartmentOf<CompartmentId::topbox> {
+ public:
+  static engine::Ref<Compartment> _topbox;
+};
+class topbox2 final : public CompartmentOf<CompartmentId::topbox2> {
+ public:
+  static engine::Ref<Compartment> _topbox2;
+};
+class midbox1 final : public CompartmentOf<CompartmentId::midbox1> {
+ public:
+  static engine::Ref<Compartment> _midbox1;
+};
+class midbox2 final : public CompartmentOf<CompartmentId::midbox2> {
+ public:
+  static engine::Ref<Compartment> _midbox2;
+};
+class midbox3 final : public CompartmentOf<CompartmentId::midbox3> {
+ public:
+  static engine::Ref<Compartment> _midbox3;
+};
+class bottombox1 final : public CompartmentOf<CompartmentId::bottombox1> {
+ public:
+  static engine::Ref<Compartment> _bottombox1;
+};
+class bottombox2 final : public CompartmentOf<CompartmentId::bottombox2> {
+ public:
+  static engine::Ref<Compartment> _bottombox2;
+};
+class bottombox3 final : public CompartmentOf<CompartmentId::bottombox3> {
+ public:
+  static engine::Ref<Compartment> _bottombox3;
+};
+
+/// The main door: opens the fridge and starts the level; closes at the level's end.
+class door1 final : public engine::Component {
+ public:
+  static engine::Ref<door1> _door1;
+  void Awake() override;
+  void OnMouseDown() override;
+  /// Closes the main door ("FridgeClose").
+  void Door1AnimDisAble();
+  void describe(engine::Inspector& in) override;
+  std::string_view className() const override { return "door1"; }
+};
+
+/// The second door: toggles open and closed on each press.
+class door2 final : public engine::Component {
+ public:
+  void OnMouseDown() override;
+  std::string_view className() const override { return "door2"; }
+};
+
+}  // namespace game

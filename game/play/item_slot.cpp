@@ -1,0 +1,125 @@
+// Slot colliders, placement and the overlap rule that keeps kinds from mixing.
+#include "game/play/item_slot.h"
+
+#include "engine/core/game_object.h"
+#include "engine/platform/log.h"
+#include "engine/render/render.h"
+#include "game/level/ui_manager.h"
+#include "game/play/basket.h"
+#include "game/play/play_common.h"
+
+namespace game {
+
+engine::Ref<ItemSlot> itemShowEnergyDrink::_itemShowEnergyDrink;
+engine::Ref<ItemSlot> itemShowIceCream::_itemShowIceCream;
+engine::Ref<ItemSlot> itemShowSandwich::_itemShowSandwich;
+engine::Ref<ItemSlot> itemShowStrawbery::_itemShowStrawbery;
+engine::Ref<ItemSlot> itemShowCocoCream::_itemShowCocoCream;
+
+namespace {
+// The registry slots in kind order; the coke slot has none.
+engine::Ref<ItemSlot>* const kSlots[kItemKindCount] = {nullptr,
+                                                       &itemShowEnergyDrink::_itemShowEnergyDrink,
+                                                       &itemShowIceCream::_itemShowIceCream,
+                                                       &itemShowSandwich::_itemShowSandwich,
+                                                       &itemShowStrawbery::_itemShowStrawbery,
+                                                       &itemShowCocoCream::_itemShowCocoCream};
+
+bool visible(const engine::MeshRenderer* r) {
+  return r && r->enabled() && r->isVisible();
+}
+
+// Own basket selected and no other: the only state in which this kind can be placed.
+bool onlyOwnSelected(ItemKind own) {
+  for (int k = 0; k < kItemKindCount; ++k) {
+    Basket* b = Basket::of(static_cast<ItemKind>(k));
+    const bool on = b && b->selected;
+    if (on != (static_cast<ItemKind>(k) == own)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+ItemSlot& addItemSlot(engine::GameObject& o, ItemKind kind) {
+  switch (kind) {
+    case ItemKind::Coke:
+      return o.AddComponent<itemShowCoke>();
+    case ItemKind::EnergyDrink:
+      return o.AddComponent<itemShowEnergyDrink>();
+    case ItemKind::IceCream:
+      return o.AddComponent<itemShowIceCream>();
+    case ItemKind::Sandwich:
+      return o.AddComponent<itemShowSandwich>();
+    case ItemKind::Strawbery:
+      return o.AddComponent<itemShowStrawbery>();
+    case ItemKind::CocoCream:
+      break;
+  }
+  return o.AddComponent<itemShowCocoCream>();
+}
+
+void ItemSlot::Awake() {
+  collider_ = gameObject().GetComponent<engine::BoxCollider>();
+  renderer_ = gameObject().GetComponent<engine::MeshRenderer>();
+  if (engine::Ref<ItemSlot>* slot = kSlots[static_cast<size_t>(kind_)]) *slot = this;
+}
+
+void ItemSlot::Start() {
+  isCol = false;
+  isShow = false;
+  isSpace = true;
+  if (engine::BoxCollider* c = collider()) c->setEnabled(false);
+}
+
+void ItemSlot::Update() {
+  engine::BoxCollider* c = collider();
+  if (!c) return;
+  if (onlyOwnSelected(kind_))
+    c->setEnabled(true);
+  else if (!visible(renderer()))
+    c->setEnabled(false);
+  // A placed item on screen keeps the collider it had, so other kinds still meet it.
+}
+
+void ItemSlot::OnMouseDown() {
+  engine::Log::info(kind().checkMessage);
+  Basket* own = Basket::of(kind_);
+  if (!own || !onlyOwnSelected(kind_) || own->count >= own->total) return;
+  engine::Log::info(kind().placeMessage);
+  engine::BoxCollider* c = collider();
+  if (c) c->setEnabled(true);
+  if (!isSpace) {
+    engine::Log::info("取消放置");
+    if (c) c->setEnabled(false);  // the collider rule switches it on again next frame
+    return;
+  }
+  if (engine::MeshRenderer* r = renderer()) r->setEnabled(true);
+  playSound("heavy");
+  tutorial::end(kind().tutorialEnd);
+  if (!gameObject().children().empty()) gameObject().children()[0]->SetActive(true);
+  if (!isShow) {
+    isShow = true;
+    own->addPlaced();
+  }
+}
+
+void ItemSlot::OnTriggerStay(engine::Collider& other) {
+  engine::GameObject& o = other.gameObject();
+  const ItemKindTraits* k = kindByTag(o.tag);
+  if (!k || k->kind == kind_) return;  // untagged objects and its own kind never block it
+  isSpace = false;
+  // An unplaced item of the other kind is switched off: only a placed one stays to block.
+  auto* r = o.GetComponent<engine::MeshRenderer>();
+  if (!visible(r)) {
+    if (auto* c = o.GetComponent<engine::BoxCollider>()) c->setEnabled(false);
+    if (r) r->setEnabled(false);
+  }
+}
+
+void ItemSlot::describe(engine::Inspector& in) {
+  if (kind().slotHasIsCol) in.field("isCol", isCol);
+  in.field("isShow", isShow);
+  in.field("isSpace", isSpace);
+}
+
+}  // namespace game

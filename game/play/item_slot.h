@@ -1,0 +1,76 @@
+// The placement slots: one behaviour over the item kind table, the class names as thin classes.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "game/common/item_kind.h"
+
+#include "engine/physics/collider.h"
+#include "engine/render/render.h"
+
+namespace game {
+
+/// A ghost item of one kind in a compartment. Its collider is on while its kind's basket alone
+/// is selected (or while it shows a placed item); a press places the item; an item of another
+/// kind overlapping it blocks it for the rest of the level.
+class ItemSlot : public engine::Component {
+ public:
+  bool isCol = false;   ///< cleared on the first frame; nothing reads it (not in the coke slot)
+  bool isShow = false;  ///< an item was counted for this slot
+  bool isSpace = true;  ///< free: no item of another kind has overlapped it
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnMouseDown() override;
+  void OnTriggerStay(engine::Collider& other) override;
+
+  const ItemKindTraits& kind() const { return traits(kind_); }
+  void describe(engine::Inspector& in) override;
+  std::string_view className() const override { return kind().slotClass; }
+
+ protected:
+  explicit ItemSlot(ItemKind kind) : kind_(kind) {}
+
+ private:
+  engine::BoxCollider* collider() const { return collider_.get(); }
+  engine::MeshRenderer* renderer() const { return renderer_.get(); }
+  ItemKind kind_;
+  engine::Ref<engine::BoxCollider> collider_;  // its own object's, found when it wakes
+  engine::Ref<engine::MeshRenderer> renderer_;
+};
+
+/// The thin class of one kind's slot.
+template <ItemKind K>
+class ItemSlotOf : public ItemSlot {
+ public:
+  ItemSlotOf() : ItemSlot(K) {}
+};
+class itemShowCoke final : public ItemSlotOf<ItemKind::Coke> {};
+class itemShowEnergyDrink final : public ItemSlotOf<ItemKind::EnergyDrink> {
+ public:
+  static engine::Ref<ItemSlot> _itemShowEnergyDrink;
+};
+class itemShowIceCream final : public ItemSlotOf<ItemKind::IceCream> {
+ public:
+  static engine::Ref<ItemSlot> _itemShowIceCream;
+};
+class itemShowSandwich final : public ItemSlotOf<ItemKind::Sandwich> {
+ public:
+  static engine::Ref<ItemSlot> _itemShowSandwich;
+};
+class itemShowStrawbery final : public ItemSlotOf<ItemKind::Strawbery> {
+ public:
+  static engine::Ref<ItemSlot> _itemShowStrawbery;
+};
+class itemShowCocoCream final : public ItemSlotOf<ItemKind::CocoCream> {
+ public:
+  static engine::Ref<ItemSlot> _itemShowCocoCream;
+};
+
+/// Adds the slot component of `kind` to `o`.
+ItemSlot& addItemSlot(engine::GameObject& o, ItemKind kind);
+
+}  // namespace game

@@ -1,0 +1,26 @@
+// Small helpers the play-field components share: their animator, sounds and the host tap report.
+#pragma once
+
+#include <string_view>
+
+#include "engine/anim/animator.h"
+#include "engine/core/component.h"
+
+namespace game {
+
+/// The animator on `c`'s object; a missing one is a scene fault, logged as an [error] each
+/// time it is needed.
+engine::Animator* animatorOf(engine::Component& c);
+/// Sets `first` := `firstValue`, then `second` := `secondValue` on `c`'s animator (the flags
+/// always change in open/close pairs, in this order).
+void setFlags(engine::Component& c, std::string_view first, bool firstValue,
+              std::string_view second, bool secondValue);
+/// Plays a sound effect through the sound manager.
+void playSound(std::string_view name);
+/// Reports a tap on the play field to the host through the bridge.
+void reportTap();
+/// The line a press on a bottom compartment or the second door logs.
+inline constexpr std::string_view kDestroyAfterClick =
+    "The pressed object is destroyed after the click";
+
+}  // namespace game
