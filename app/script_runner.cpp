@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
@@ -94,6 +95,22 @@ bool splitIndex(std::string_view s, std::string_view& base, int& index) {
   index = 0;
   if (hash == std::string_view::npos) return true;
   return number(s.substr(hash + 1), index) && index >= 0;
+}
+
+constexpr std::string_view kAnimatorPrefix = "Animator.";
+
+/// The animator declaring `flag` that a selection reaches (the selected component if it is one,
+/// else the object's), or null with `error` set.
+engine::Animator* animatorWithFlag(const Selection& s, std::string_view flag, std::string& error) {
+  auto* anim = dynamic_cast<engine::Animator*>(s.component);
+  if (!anim) anim = s.object->GetComponent<engine::Animator>();
+  if (!anim)
+    error = s.object->name + " has no animator";
+  else if (!anim->hasFlag(flag))
+    error = "no animator flag " + std::string(flag) + " on " + s.object->name;
+  else
+    return anim;
+  return nullptr;
 }
 
 }  // namespace
@@ -294,6 +311,12 @@ bool ScriptRunner::getCommand(std::string_view selText, std::string_view field, 
     return say(out + engine::formatValue(o.transform().localPosition)), true;
   if (field == "Transform.localScale")
     return say(out + engine::formatValue(o.transform().localScale)), true;
+  if (field.starts_with(kAnimatorPrefix)) {
+    const std::string_view flag = field.substr(kAnimatorPrefix.size());
+    engine::Animator* anim = animatorWithFlag(s, flag, err);
+    if (!anim) return fail(lineNo, err);
+    return say(out + engine::formatValue(anim->GetBool(flag))), true;
+  }
   std::string_view cls, name = field;
   if (size_t dot = field.find('.'); dot != std::string_view::npos) {
     cls = field.substr(0, dot);
@@ -326,6 +349,16 @@ bool ScriptRunner::setCommand(std::string_view selText, std::string_view field,
   }
   if (field == "name") return o.name = std::string(value), true;
   if (field == "tag") return o.tag = std::string(value), true;
+  if (field.starts_with(kAnimatorPrefix)) {
+    // Through SetBool, so a rise starts the flag's clips as the game's own writes do.
+    const std::string_view flag = field.substr(kAnimatorPrefix.size());
+    engine::Animator* anim = animatorWithFlag(s, flag, err);
+    if (!anim) return fail(lineNo, err);
+    if (value != "True" && value != "False" && value != "true" && value != "false")
+      return fail(lineNo, "not a bool: " + std::string(value));
+    anim->SetBool(flag, value == "True" || value == "true");
+    return true;
+  }
   std::string_view cls, name = field;
   if (size_t dot = field.find('.'); dot != std::string_view::npos) {
     cls = field.substr(0, dot);

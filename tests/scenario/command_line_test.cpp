@@ -3,8 +3,15 @@
 
 #include <sys/wait.h>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
+#include "app/run_loop.h"
+#include "app/script_runner.h"
+#include "backends/headless/headless_backend.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "tests/support/line_log.h"
 #include "tests/support/run_script.h"
 
 namespace {
@@ -166,6 +173,56 @@ TEST(ScriptLanguage, TheProgramItselfReportsStatusAndOutput) {
   int status = pclose(p);
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_NE(out.find("\nhi\n[script] line 2: unknown command nope\n"), std::string::npos) << out;
+}
+
+TEST(ScriptLanguage, AnimatorFlagsAreReadAndWrittenAsAnimatorDotName) {
+  // No scene of the game has an animator yet: a hand-built one behind the same script runner.
+  testing_support::CapturedLog log;
+  engine::Engine engine;
+  engine::HeadlessBackend backend;
+  engine.registerScene("Kitchen", [](engine::Scene& s) {
+    auto& anim = s.create("door1").AddComponent<engine::Animator>();
+    anim.declare("door1Open");
+    anim.declare("locked", true);
+    engine::AnimKey open;
+    open.time = 0.5f;
+    open.localPosition = engine::Vector3{0, 1, 0};
+    anim.addClip({"door1Open", {open}});
+    s.create("shelf");
+  });
+  app::RunLoop loop(engine, backend);
+  app::ScriptRunner runner(loop, nullptr);
+  engine.start("Kitchen");
+  std::istringstream script(
+      "get door1 Animator.door1Open\n"
+      "get @Animator Animator.locked\n"
+      "set door1 Animator.door1Open True\n"
+      "frames 30\n"
+      "get door1 Animator.door1Open\n"
+      "get door1 Transform.localPosition\n"
+      "set door1 Animator.locked false\n"
+      "get door1 Animator.locked\n");
+  ASSERT_EQ(runner.run(script), 0) << log.joined();
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{
+                "[scene] Kitchen", "door1.Animator.door1Open = False",
+                "@Animator.Animator.locked = True", "door1.Animator.door1Open = True",
+                "door1.Transform.localPosition = (0, 1, 0)", "door1.Animator.locked = False"}));
+
+  for (auto [line, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"get door1 Animator.door1Opn", "no animator flag door1Opn on door1"},
+           {"set door1 Animator.door1Opn True", "no animator flag door1Opn on door1"},
+           {"get shelf Animator.door1Open", "shelf has no animator"},
+           {"set shelf Animator.door1Open True", "shelf has no animator"},
+           {"set door1 Animator.door1Open maybe", "not a bool: maybe"}}) {
+    std::istringstream bad("echo before\n" + line + "\necho after\n");
+    EXPECT_EQ(runner.run(bad), 2) << line;
+    EXPECT_EQ(log.lines.back(), "[script] line 2: " + expected) << log.joined();
+  }
+  EXPECT_TRUE(log.linesWith("[warning]").empty()) << log.joined();
+  EXPECT_FALSE(log.has("after"));
+  EXPECT_TRUE(engine.activeScene()->findPath("door1")->GetComponent<engine::Animator>()->GetBool(
+      "door1Open"));
 }
 
 }  // namespace
