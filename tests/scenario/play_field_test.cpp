@@ -184,7 +184,8 @@ TEST(Baskets, OneIsSelectedAndRaisedTheOthersStayOrDropBackExactly) {
   EXPECT_EQ(y(sandwich[0]), "-6.69");
   EXPECT_EQ(y(sandwich[1]), "-6.69");  // pressed again: down and up again
   EXPECT_EQ(y(sandwich[2]), "-7.19");  // lowered by the energy drink's press
-  EXPECT_EQ(r.value("basketCoke.isCoke"), "False");
+  EXPECT_EQ(r.linesWith("basketCoke.isCoke"),
+            (std::vector<std::string>{"basketCoke.isCoke = True", "basketCoke.isCoke = False"}));
   EXPECT_EQ(y(r.linesWith("basketIceCream.Transform.position")[0]), "-5.5");
   // The wrongly tagged basket moved but is not selected; the sandwich stays selected.
   EXPECT_EQ(r.value("basketEnergyDrink.isDrink"), "False");
@@ -236,14 +237,12 @@ TEST(Tutorial, TheHandShowsOnceAndFollowsDoorCompartmentBasketAndSlot) {
   PlayAssets a;
   a.sharePrefs();
   const std::string s = kSlot;
-  auto steps =
-      "active HandTutorial\nactive HandTutorial/Step0\nactive HandTutorial/Step1\n"
-      "active HandTutorial/Step2\nactive HandTutorial/Step3\n";
+  auto steps = "active HandTutorial\nactive Step0\nactive Step1\nactive Step2\nactive Step3\n";
   auto r = a.play(std::string(steps) + "pref FirstTime\n" +
                   "press door1\npress midbox2\npress basketStrawbery\npress " + s + "strawbery1\n" +
                   steps + "press basketCoke\npress " + s + "coke1\n" + steps);
   ASSERT_EQ(r.status, 0) << r.joined();
-  std::vector<std::string> v = r.linesWith("active HandTutorial");
+  std::vector<std::string> v = r.linesWith("active ");
   ASSERT_EQ(v.size(), 15u);
   auto word = [](const std::string& l) { return l.substr(l.rfind(' ') + 1); };
   // First launch: root shown, step 0 shown.
