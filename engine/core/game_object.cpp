@@ -15,20 +15,25 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-float Transform::rotationZ() const {
+WorldPose Transform::worldPose() const {
+  // One walk up the parent chain for all three (each alone would walk it again per level).
   const Transform* p = parent();
-  return localRotationZ + (p ? p->rotationZ() : 0.0f);
+  if (!p) return {localPosition, localRotationZ, localScale};
+  const WorldPose up = p->worldPose();
+  return {up.position + rotateZ(Vector3::scale(up.scale, localPosition), up.rotationZ),
+          localRotationZ + up.rotationZ, Vector3::scale(up.scale, localScale)};
+}
+
+float Transform::rotationZ() const {
+  return worldPose().rotationZ;
 }
 
 Vector3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? Vector3::scale(p->lossyScale(), localScale) : localScale;
+  return worldPose().scale;
 }
 
 Vector3 Transform::position() const {
-  const Transform* p = parent();
-  if (!p) return localPosition;
-  return p->position() + rotateZ(Vector3::scale(p->lossyScale(), localPosition), p->rotationZ());
+  return worldPose().position;
 }
 
 void Transform::setPosition(Vector3 world) {
@@ -37,8 +42,9 @@ void Transform::setPosition(Vector3 world) {
     localPosition = world;
     return;
   }
-  Vector3 d = rotateZ(world - p->position(), -p->rotationZ());
-  Vector3 s = p->lossyScale();
+  const WorldPose up = p->worldPose();
+  Vector3 d = rotateZ(world - up.position, -up.rotationZ);
+  Vector3 s = up.scale;
   localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 

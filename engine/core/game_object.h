@@ -16,6 +16,13 @@ namespace engine {
 class Scene;
 class GameObject;
 
+/// Where an object stands in the world: position, rotation about z (degrees), scale.
+struct WorldPose {
+  Vector3 position;
+  float rotationZ = 0;
+  Vector3 scale{1, 1, 1};
+};
+
 /// Position, rotation about z and scale of an object relative to its parent.
 class Transform {
  public:
@@ -25,6 +32,8 @@ class Transform {
   float localRotationZ = 0;  ///< degrees
   Vector3 localScale{1, 1, 1};
 
+  /// World position, rotation and scale together (parent transforms applied).
+  WorldPose worldPose() const;
   /// World position (parent transforms applied).
   Vector3 position() const;
   void setPosition(Vector3 world);

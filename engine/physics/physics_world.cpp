@@ -30,9 +30,9 @@ Collider::~Collider() {
 }
 
 Aabb BoxCollider::worldBounds() const {
-  const Transform& t = transform();
-  Vector3 s = t.lossyScale();
-  Vector3 c = t.position() + rotateZ(Vector3::scale(center, s), t.rotationZ());
+  const WorldPose w = transform().worldPose();
+  const Vector3 s = w.scale;
+  Vector3 c = w.position + rotateZ(Vector3::scale(center, s), w.rotationZ);
   Vector3 half = Vector3::scale(size, s) * 0.5f;
   half = {std::abs(half.x), std::abs(half.y), std::abs(half.z)};
   return {c - half, c + half};

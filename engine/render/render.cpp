@@ -95,8 +95,12 @@ MeshRenderer::~MeshRenderer() {
 }
 
 Aabb MeshRenderer::worldBounds() const {
-  Vector3 c = transform().position();
-  Vector3 s = Vector3::scale(size, transform().lossyScale()) * 0.5f;
+  return boundsAt(transform().worldPose());
+}
+
+Aabb MeshRenderer::boundsAt(const WorldPose& w) const {
+  Vector3 c = w.position;
+  Vector3 s = Vector3::scale(size, w.scale) * 0.5f;
   s = {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
   return {c - s, c + s};
 }
@@ -194,7 +198,7 @@ void Renderer::refresh() {
 
   meshOrder_.clear();
   for (MeshRenderer* m : meshes_)
-    meshOrder_.push_back({m, m->gameObject().hierarchyOrder(), m->worldBounds().min.z});
+    meshOrder_.push_back({m, m->gameObject().hierarchyOrder(), m->worldBounds().min.z, {}, 0});
 
   uiOrder_.clear();
   for (const UiEntry& e : ui_) {
@@ -251,9 +255,11 @@ void Renderer::render() {
       m.visible_ = false;
       continue;
     }
-    const Aabb b = m.worldBounds();
-    k.depth = b.min.z;
-    m.visible_ = b.overlaps(view);
+    const WorldPose w = m.transform().worldPose();
+    k.bounds = m.boundsAt(w);
+    k.rotation = w.rotationZ;
+    k.depth = k.bounds.min.z;
+    m.visible_ = k.bounds.overlaps(view);
   }
   // Far to near (equal depths in hierarchy order). The order changes little from frame to
   // frame, so an insertion sort over last frame's order is close to one pass.
@@ -270,13 +276,13 @@ void Renderer::render() {
   for (const MeshKey& k : meshOrder_) {
     const MeshRenderer& m = *k.mesh;
     if (!m.visible_) continue;
-    const Aabb b = m.worldBounds();
+    const Aabb& b = k.bounds;
     const Vector3 tl = cam->worldToScreen({b.min.x, b.max.y, b.min.z});
     const Vector3 br = cam->worldToScreen({b.max.x, b.min.y, b.min.z});
     DrawItem& d = list_.push();
     d.kind = DrawItem::Kind::Mesh;
     d.rect = {tl.x, tl.y, br.x - tl.x, br.y - tl.y};
-    d.rotation = m.transform().rotationZ();
+    d.rotation = k.rotation;
     d.depth = b.min.z;
     d.layer = INT_MIN;
     d.shape = m.shape;

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Engine;
+struct WorldPose;
 class Button;
 class Canvas;
 class RectTransform;
@@ -87,6 +88,8 @@ class MeshRenderer final : public Component {
   Vector3 size{1, 1, 1};  ///< local extent before the transform's scale
   bool isVisible() const { return visible_; }
   Aabb worldBounds() const;
+  /// The bounds it has when its object stands at `pose`.
+  Aabb boundsAt(const WorldPose& pose) const;
   void describe(Inspector& in) override;
   std::string_view className() const override { return "MeshRenderer"; }
 
@@ -182,6 +185,8 @@ class Renderer {
     MeshRenderer* mesh;
     uint32_t order;
     float depth;
+    Aabb bounds;     // this frame's, when visible
+    float rotation;  // this frame's world rotation
   };
   void refresh();
   void sortUi();
