@@ -2,6 +2,8 @@
 // animation under a long pause.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/anim/animator.h"
 #include "game/play/basket.h"
 #include "tests/game/play_world.h"
@@ -51,6 +53,20 @@ TEST(PlayField, TheEmptyAnimationStaysBoundedOverALongPause) {
   EXPECT_EQ(w.engine.routineCount(), 0u);
   w.run("get basketCoke Animator.isEmpty\n");
   EXPECT_EQ(w.value("basketCoke.Animator.isEmpty"), "False");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayField, APlacedCountNeverWrapsPastTheLargestNumber) {
+  play_test::World w;
+  game::Basket* coke = game::Basket::of(game::ItemKind::Coke);
+  ASSERT_NE(coke, nullptr);
+  coke->count = INT_MAX - 1;
+  coke->addPlaced();
+  coke->addPlaced();
+  EXPECT_EQ(coke->count, INT_MAX);
 }
 
 }  // namespace
