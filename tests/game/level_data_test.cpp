@@ -1,5 +1,6 @@
 // The layout reader: slots read as written, every faulty slot or file reported once with the
-// file and the place while the good slots stay, and the [error] lines of a load.
+// file and the place while the good slots stay, the [error] lines of a load, and the three
+// packaged layouts.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -297,5 +298,45 @@ TEST(LevelData, ALoadLogsEachFaultAsOneErrorLine) {
     EXPECT_EQ(level.slots.size(), c.slots) << c.what;
   }
 }
+
+// --- the packaged layouts ----------------------------------------------------------------------
+
+class PackagedLayout : public ::testing::TestWithParam<int> {};
+
+TEST_P(PackagedLayout, LoadsCleanWithEveryKindInSeveralCompartmentsAndEveryCompartmentUsed) {
+  ScopedRoot root(FF_DEFAULT_ASSETS);
+  testing_support::CapturedLog log;
+  game::LevelData level = game::loadLevel(GetParam());
+  EXPECT_TRUE(log.lines.empty()) << log.joined();
+  EXPECT_EQ(level.file, "levels/level" + std::to_string(GetParam() + 1) + ".json");
+  EXPECT_TRUE(level.faults.empty());
+  EXPECT_GE(level.slots.size(), 60u);
+  EXPECT_LE(level.slots.size(), 90u);
+
+  int perKind[game::kItemKindCount] = {};
+  unsigned compartmentsOfKind[game::kItemKindCount] = {};
+  unsigned compartments = 0;
+  for (const game::SlotSpec& s : level.slots) {
+    const auto k = static_cast<size_t>(s.kind);
+    ++perKind[k];
+    compartmentsOfKind[k] |= game::bit(s.compartment);
+    compartments |= game::bit(s.compartment);
+    // Visible and easy to tap.
+    EXPECT_GE(s.w, 0.4f);
+    EXPECT_LE(s.w, 0.9f);
+    EXPECT_GE(s.h, 0.4f);
+    EXPECT_LE(s.h, 0.9f);
+  }
+  EXPECT_EQ(compartments, 0xFFu) << "every compartment holds slots";
+  for (const game::ItemKindTraits& k : game::kItemKinds) {
+    const auto i = static_cast<size_t>(k.kind);
+    EXPECT_GE(perKind[i], 10) << k.tag;
+    EXPECT_LE(perKind[i], 16) << k.tag;
+    EXPECT_GE(std::popcount(compartmentsOfKind[i]), 4) << k.tag;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PackagedLayout, ::testing::Range(0, game::kLayoutCount),
+                         [](const auto& info) { return "Layout" + std::to_string(info.param); });
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The layout solver: the scoring rule, which slots conflict, careless play and the best
-// placement on small hand-made levels.
+// The layout solver: the scoring rule, which slots conflict, careless play, the best placement
+// on small hand-made levels, and on every packaged layout full accuracy for the best placement
+// while careless play stays below it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,5 +199,34 @@ INSTANTIATE_TEST_SUITE_P(
                                  30,
                                  30}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- the packaged layouts ----------------------------------------------------------------------
+
+class LayoutSolution : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    const std::string previous = engine::Resources::root();
+    engine::Resources::setRoot(FF_DEFAULT_ASSETS);
+    level_ = game::loadLevel(GetParam());
+    engine::Resources::setRoot(previous);
+    ASSERT_FALSE(level_.slots.empty());
+  }
+  LevelData level_;
+};
+
+TEST_P(LayoutSolution, TheBestPlacementReachesFullAccuracyWithoutAConflict) {
+  const std::vector<int> best = game::bestPlacement(level_);
+  EXPECT_EQ(faultsOf(level_, best, true), "");
+  EXPECT_EQ(accuracy(level_, best), 100);
+}
+
+TEST_P(LayoutSolution, CarelessPlayStaysBelowFullAccuracy) {
+  const std::vector<int> careless = game::greedyPlacement(level_);
+  EXPECT_EQ(faultsOf(level_, careless, false), "");
+  EXPECT_LT(accuracy(level_, careless), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutSolution, ::testing::Range(0, game::kLayoutCount),
+                         [](const auto& info) { return "Layout" + std::to_string(info.param); });
 
 }  // namespace
