@@ -1,5 +1,5 @@
 // Cost of one frame: components with a trivial Update beside a plain virtual call over the same
-// number of heap objects, physics steps, real scenes (with their allocations) and unloading.
+// number of heap objects, real scenes (with their allocations) and unloading colliders.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,7 +11,6 @@
 #include "bench/floor_objects.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/render/render.h"
 
@@ -83,25 +82,6 @@ void BM_FloorVirtualCall(benchmark::State& state) {
   perComponent(state, count);
 }
 BENCHMARK(BM_FloorVirtualCall)->Arg(10000);
-
-// One physics step over N box colliders spread on a grid (sweep and prune).
-void BM_PhysicsStep(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  ScopedLogSink quiet([](std::string_view, std::string_view) {});
-  Engine engine;
-  engine.registerScene("bench", [count](Scene& s) {
-    for (int i = 0; i < count; ++i) {
-      GameObject& o = s.create("c");
-      o.transform().localPosition = {static_cast<float>(i % 40) * 0.6f,
-                                     static_cast<float>(i / 40) * 0.6f, 0};
-      o.AddComponent<BoxCollider>().isTrigger = (i % 2) == 0;
-    }
-  });
-  engine.start("bench");
-  for (auto _ : state) engine.physics().step();
-  state.SetItemsProcessed(state.iterations() * count);
-}
-BENCHMARK(BM_PhysicsStep)->Arg(200)->Arg(2000);
 
 // Loading a scene of N colliders and unloading it again (the load of an empty scene).
 void BM_UnloadColliders(benchmark::State& state) {

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 /// World-space axis-aligned box.
 struct Aabb {
   Vector3 min, max;
@@ -18,13 +20,18 @@ struct Aabb {
   bool containsXY(float x, float y) const {
     return x >= min.x && x <= max.x && y >= min.y && y <= max.y;
   }
+  friend bool operator==(const Aabb& a, const Aabb& b) = default;
 };
 
-/// Base of colliders; the physics world keeps every live one.
+/// Base of colliders; the physics world keeps every live one. A collider takes part in the
+/// world's steps from its OnEnable to its OnDisable (while it is enabled and its object active);
+/// the two are final, so no collider class can leave the world's list behind.
 class Collider : public Component {
  public:
   Collider();
   ~Collider() override;
+  void OnEnable() final;
+  void OnDisable() final;
   bool isTrigger = false;
   /// The collider's box in world space (rotation is ignored: boxes stay axis-aligned).
   virtual Aabb worldBounds() const = 0;
@@ -34,7 +41,9 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   uint32_t id_;
-  uint32_t slot_ = UINT32_MAX;  ///< place in the physics world's list
+  PhysicsWorld* world_ = nullptr;  ///< the world of the engine it was made under, if any
+  uint32_t slot_ = UINT32_MAX;     ///< place in that world's list
+  uint32_t proxy_ = UINT32_MAX;    ///< the world's record of it while it takes part
 };
 
 /// A box given by its centre and size in the object's local space.
