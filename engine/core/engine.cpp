@@ -161,6 +161,7 @@ bool Engine::start(std::string_view firstScene) {
 void Engine::applyLoad(int buildIndex) {
   // Unload the current scene: objects are disabled and destroyed, sequences end with them.
   if (active_) {
+    physics_->beginBulkRemoval();
     std::unique_ptr<Scene> old = std::move(active_);
     for (size_t i = 0; i < old->roots_.size(); ++i) activateSubtree(*old->roots_[i], false);
     for (size_t i = 0; i < old->roots_.size(); ++i) {
@@ -169,6 +170,7 @@ void Engine::applyLoad(int buildIndex) {
     }
     old.reset();
     sweepRoutines();
+    physics_->endBulkRemoval();
   }
   const SceneEntry& entry = registry_[static_cast<size_t>(buildIndex)];
   active_ = std::make_unique<Scene>(entry.name, buildIndex);

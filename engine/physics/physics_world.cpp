@@ -130,12 +130,32 @@ void PhysicsWorld::join(Collider& c) {
 void PhysicsWorld::leave(Collider& c) {
   if (c.proxy_ == kNone) return;
   const uint32_t p = c.proxy_;
-  unplace(p);
   order_[proxies_[p].order] = kNone;
   ++holeCount_;
   proxies_[p].collider = nullptr;
-  freeProxies_.push_back(p);
   c.proxy_ = kNone;
+  if (bulkDepth_ > 0) {
+    bulkLeft_.push_back(p);  // still in its cells until the grid is laid anew
+    return;
+  }
+  unplace(p);
+  freeProxies_.push_back(p);
+}
+
+void PhysicsWorld::endBulkRemoval() {
+  if (bulkDepth_ > 0) --bulkDepth_;
+  if (bulkDepth_ == 0) flushBulk();
+}
+
+void PhysicsWorld::flushBulk() {
+  if (bulkLeft_.empty()) return;
+  tidyOrder();
+  rebuild();  // clears every cell, then places the colliders still taking part
+  for (uint32_t p : bulkLeft_) {
+    proxies_[p].placed = Placed::No;
+    freeProxies_.push_back(p);
+  }
+  bulkLeft_.clear();
 }
 
 void PhysicsWorld::tidyOrder() {
@@ -388,6 +408,7 @@ void PhysicsWorld::gather(size_t index) {
 }
 
 void PhysicsWorld::step() {
+  flushBulk();
   tidyOrder();
   refresh();
   stays_.clear();
@@ -452,6 +473,7 @@ void PhysicsWorld::dispatch(const std::vector<Pair>& pairs, bool stay) {
 }
 
 Collider* PhysicsWorld::pick(float x, float y) {
+  flushBulk();
   tidyOrder();
   refresh();
   if (order_.empty()) return nullptr;

@@ -53,6 +53,11 @@ class PhysicsWorld {
   Collider* pick(float x, float y);
   /// Colliders taking part in steps (enabled, on an active object).
   size_t participantCount() const { return order_.size() - holeCount_; }
+  /// Between these two, colliders that stop taking part leave the grid's cells as they are; the
+  /// end lays the grid anew for the ones left. A scene unload removes its colliders so, in time
+  /// linear in the scene, instead of taking each out of its cells one by one.
+  void beginBulkRemoval() { ++bulkDepth_; }
+  void endBulkRemoval();
 
  private:
   friend class Collider;
@@ -98,6 +103,7 @@ class PhysicsWorld {
 
   void join(Collider& c);
   void leave(Collider& c);
+  void flushBulk();
   void tidyOrder();
   void refresh();
   void rebuild();
@@ -125,6 +131,8 @@ class PhysicsWorld {
   std::vector<uint32_t> mergeScratch_;
   std::vector<Proxy> proxies_;
   std::vector<uint32_t> freeProxies_;
+  int bulkDepth_ = 0;               // inside beginBulkRemoval/endBulkRemoval
+  std::vector<uint32_t> bulkLeft_;  // proxies left during it, still in the cells
 
   // The grid: cells in a table hashed by their coordinates (open addressing).
   float cellSize_ = 0;  ///< 0 until first derived

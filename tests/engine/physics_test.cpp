@@ -621,3 +621,46 @@ TEST(PhysicsWithoutEngine, CollidersMadeOrOutlivingNoEngineTouchNoWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhysicsUnload, CollidersThatSurviveALoadKeepPairingAndArePicked) {
+  // Two triggers that live for the run overlap each other and a scene's grid; unloading the
+  // grid (the colliders leave the cells all at once) leaves the survivors' pair and picking whole.
+  ScopedLogSink quiet([](std::string_view, std::string_view) {});
+  std::vector<Event> events;
+  g_events = &events;
+  Engine engine;
+  engine.buildRunObjects([](Scene& s) {
+    for (int i = 0; i < 2; ++i) {
+      GameObject& o = s.create("keep" + std::to_string(i));
+      o.transform().localPosition = {0.5f * static_cast<float>(i), 0, 0};
+      o.AddComponent<BoxCollider>().isTrigger = true;
+      o.AddComponent<Recorder>().index = i;
+    }
+  });
+  engine.registerScene("grid", [](Scene& s) {
+    for (int i = 0; i < 400; ++i) {
+      GameObject& o = s.create("c");
+      o.transform().localPosition = {static_cast<float>(i % 20) * 0.6f - 6,
+                                     static_cast<float>(i / 20) * 0.6f - 6, 0};
+      o.AddComponent<BoxCollider>().isTrigger = true;
+    }
+  });
+  engine.registerScene("empty", nullptr);
+  engine.start("grid");
+  engine.physics().step();
+  EXPECT_GT(events.size(), 2u);
+  engine.loadScene("empty");
+  EXPECT_EQ(engine.physics().participantCount(), 2u);
+  events.clear();
+  engine.physics().step();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].self + events[1].self, 1);  // each survivor hears of the other only
+  Collider* hit = engine.physics().pick(0.9f, 0);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->gameObject().name, "keep1");
+  g_events = nullptr;
+}
+
+}  // namespace
