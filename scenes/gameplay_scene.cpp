@@ -76,32 +76,7 @@ void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body)
     const float stripH = 0.2f;
     openCloseAnimator(cover, std::string(t.openFlag), std::string(t.closeFlag),
                       {t.x, t.y - t.height / 2 - 0.12f, kCoverZ}, {1, stripH / t.height, 1});
-    switch (t.id) {
-      case game::CompartmentId::topbox:
-        cover.AddComponent<game::topbox>();
-        break;
-      case game::CompartmentId::topbox2:
-        cover.AddComponent<game::topbox2>();
-        break;
-      case game::CompartmentId::midbox1:
-        cover.AddComponent<game::midbox1>();
-        break;
-      case game::CompartmentId::midbox2:
-        cover.AddComponent<game::midbox2>();
-        break;
-      case game::CompartmentId::midbox3:
-        cover.AddComponent<game::midbox3>();
-        break;
-      case game::CompartmentId::bottombox1:
-        cover.AddComponent<game::bottombox1>();
-        break;
-      case game::CompartmentId::bottombox2:
-        cover.AddComponent<game::bottombox2>();
-        break;
-      case game::CompartmentId::bottombox3:
-        cover.AddComponent<game::bottombox3>();
-        break;
-    }
+    game::addCompartment(cover, t.id);
   }
 
   // The main door covers the whole front; open, it is a thin edge beside the fridge.

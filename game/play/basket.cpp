@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
+#include "game/common/add_one_of.h"
 #include "game/level/ui_manager.h"
 #include "game/play/play_common.h"
 
@@ -32,21 +33,8 @@ Basket* Basket::of(ItemKind kind) {
 }
 
 Basket& addBasket(engine::GameObject& o, ItemKind kind) {
-  switch (kind) {
-    case ItemKind::Coke:
-      return o.AddComponent<basketCoke>();
-    case ItemKind::EnergyDrink:
-      return o.AddComponent<basketEnergyDrink>();
-    case ItemKind::IceCream:
-      return o.AddComponent<basketIceCream>();
-    case ItemKind::Sandwich:
-      return o.AddComponent<basketSandwich>();
-    case ItemKind::Strawbery:
-      return o.AddComponent<basketStrawbery>();
-    case ItemKind::CocoCream:
-      break;
-  }
-  return o.AddComponent<basketCocoCream>();
+  return addOneOf<Basket, basketCoke, basketEnergyDrink, basketIceCream, basketSandwich,
+                  basketStrawbery, basketCocoCream>(o, static_cast<size_t>(kind));
 }
 
 void Basket::Awake() {

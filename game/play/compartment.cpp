@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
+#include "game/common/add_one_of.h"
 #include "game/level/ui_manager.h"
 #include "game/play/play_common.h"
 #include "game/publisher/reward_controller.h"
@@ -69,6 +70,11 @@ void Compartment::Close() {
 void Compartment::describe(engine::Inspector& in) {
   in.field(table().openField, isOpen);
   in.method(table().closeOp, &Compartment::Close);
+}
+
+Compartment& addCompartment(engine::GameObject& o, CompartmentId id) {
+  return addOneOf<Compartment, topbox, topbox2, midbox1, midbox2, midbox3, bottombox1, bottombox2,
+                  bottombox3>(o, static_cast<size_t>(id));
 }
 
 void closeAllCompartments() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "game/play/compartments.h"
 
@@ -38,6 +39,8 @@ class Compartment : public engine::Component {
 
 /// Closes the eight compartments in table order, each by its close operation.
 void closeAllCompartments();
+/// Adds the compartment component of `id` to `o`.
+Compartment& addCompartment(engine::GameObject& o, CompartmentId id);
 
 /// The thin class of one compartment; its registry slot is a class-level member of its own.
 template <CompartmentId Id>

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
 #include "engine/render/render.h"
+#include "game/common/add_one_of.h"
 #include "game/level/ui_manager.h"
 #include "game/play/basket.h"
 #include "game/play/play_common.h"
@@ -41,21 +42,8 @@ bool onlyOwnSelected(ItemKind own) {
 }  // namespace
 
 ItemSlot& addItemSlot(engine::GameObject& o, ItemKind kind) {
-  switch (kind) {
-    case ItemKind::Coke:
-      return o.AddComponent<itemShowCoke>();
-    case ItemKind::EnergyDrink:
-      return o.AddComponent<itemShowEnergyDrink>();
-    case ItemKind::IceCream:
-      return o.AddComponent<itemShowIceCream>();
-    case ItemKind::Sandwich:
-      return o.AddComponent<itemShowSandwich>();
-    case ItemKind::Strawbery:
-      return o.AddComponent<itemShowStrawbery>();
-    case ItemKind::CocoCream:
-      break;
-  }
-  return o.AddComponent<itemShowCocoCream>();
+  return addOneOf<ItemSlot, itemShowCoke, itemShowEnergyDrink, itemShowIceCream, itemShowSandwich,
+                  itemShowStrawbery, itemShowCocoCream>(o, static_cast<size_t>(kind));
 }
 
 void ItemSlot::Awake() {
