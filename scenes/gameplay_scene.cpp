@@ -12,6 +12,7 @@
 #include "game/play/item_slot.h"
 #include "game/play/level_data.h"
 #include "game/play/swipe.h"
+#include "game/services/localization.h"
 #include "scenes/build_helpers.h"
 #include "scenes/scenes.h"
 
@@ -210,7 +211,23 @@ GameObject& button(GameObject& ui, std::string name, float x, float y, float w, 
   return b;
 }
 
-// The HUD: level label, close and next buttons, the tutorial hand, the four panels.
+// A localized label over the whole of `parent` (an empty key leaves it without a text).
+GameObject& caption(GameObject& parent, std::string key) {
+  GameObject& t = label(parent, "Label", 0, 0, 260, 70, "", 32);
+  if (!key.empty()) t.AddComponent<game::LocalizationText>().key = std::move(key);
+  return t;
+}
+
+// A button of a panel bound to one of UIManager's handlers, with a localized caption.
+GameObject& handlerButton(GameObject& panel, game::UIManager& manager, std::string name,
+                          const char* handler, float x, float y, std::string key) {
+  GameObject& b = button(panel, std::move(name), x, y, 200, 90, Color{0.98f, 0.75f, 0.25f, 1});
+  b.GetComponent<engine::Button>()->bind(manager, handler);
+  if (!key.empty()) caption(b, std::move(key));
+  return b;
+}
+
+// The HUD: level label, pause, close and next buttons, the tutorial hand, the four panels.
 game::UIManager& addHud(engine::Scene& scene) {
   GameObject& ui = canvas(scene, "Canvas");
   auto& manager = scene.create("UIManager").AddComponent<game::UIManager>();
@@ -222,8 +239,12 @@ game::UIManager& addHud(engine::Scene& scene) {
   close.SetActive(false);
   manager.BoxOffBtn = &close;
   GameObject& next = button(ui, "NextLevelBtn", -220, -420, 220, 80, Color{0.3f, 0.8f, 0.4f, 1});
+  next.GetComponent<engine::Button>()->bind(manager, "NextLeveBtnF");
+  caption(next, "next_level");
   next.SetActive(false);
   manager.NextLevelBtn = &next;
+  GameObject& pause = button(ui, "PauseBtn", 300, 590, 90, 90, Color{0.95f, 0.95f, 0.95f, 1});
+  pause.GetComponent<engine::Button>()->bind(manager, "OnPauseBtnClick");
 
   // The hand points at the door, a compartment, a basket and a slot in turn.
   GameObject& hand = uiRect(ui, "HandTutorial", 0, 0, 720, 1280);
@@ -245,9 +266,26 @@ game::UIManager& addHud(engine::Scene& scene) {
   fillImage.fillAmount = 0;
   manager.Fridge = &fillImage;
   manager.AccuracyPanel = &accuracy;
-  manager.LevelComp = &panel(ui, "LevelComp", Color{0, 0, 0, 0.6f});
-  manager.LevelFail = &panel(ui, "LevelFail", Color{0, 0, 0, 0.6f});
-  manager.pausePanel = &panel(ui, "pausePanel", Color{0, 0, 0, 0.6f});
+
+  // The result panels: their first two buttons grow in when the panel shows.
+  GameObject& won = panel(ui, "LevelComp", Color{0, 0, 0, 0.6f});
+  handlerButton(won, manager, "NextBtn", "OnNextBtnClick", 110, -200, "next_level");
+  handlerButton(won, manager, "DoubleCoinsBtn", "OnDoubleCoinsBtnClick", -110, -200, "");
+  label(*won.children().back(), "Label", 0, 0, 200, 80, "x2", 36);
+  handlerButton(won, manager, "ReplayBtn", "OnReplayBtnClick", -110, -320, "replay");
+  handlerButton(won, manager, "MainMenuBtn", "OnMainMenuBtnClick", 110, -320, "main_menu");
+  manager.LevelComp = &won;
+  GameObject& lost = panel(ui, "LevelFail", Color{0, 0, 0, 0.6f});
+  handlerButton(lost, manager, "ReplayBtn", "OnReplayBtnClick", -110, -200, "replay");
+  handlerButton(lost, manager, "MainMenuBtn", "OnMainMenuBtnClick", 110, -200, "main_menu");
+  manager.LevelFail = &lost;
+
+  GameObject& paused = panel(ui, "pausePanel", Color{0, 0, 0, 0.6f});
+  caption(paused, "pause").transform().localPosition.y = 300;
+  handlerButton(paused, manager, "ResumeBtn", "OnResumeBtnClick", 0, 120, "resume");
+  handlerButton(paused, manager, "ReplayBtn", "OnReplayBtnClick", 0, 0, "replay");
+  handlerButton(paused, manager, "MainMenuBtn", "OnMainMenuBtnClick", 0, -120, "main_menu");
+  manager.pausePanel = &paused;
   return manager;
 }
 

@@ -8,8 +8,11 @@
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/ui.h"
+#include "game/common/interstitial.h"
+#include "game/play/basket.h"
 #include "game/play/compartment.h"
 #include "game/publisher/constant.h"
+#include "game/publisher/reward_controller.h"
 #include "game/services/audio_manager.h"
 #include "game/services/localization.h"
 #include "game/services/saved_state.h"
@@ -17,6 +20,51 @@
 namespace game {
 
 engine::Ref<UIManager> UIManager::_UIManager;
+Action UIManager::doubleCoinsReward;
+
+namespace {
+// The kinds in the order they are scored, with their two threshold flags.
+struct Threshold {
+  ItemKind kind;
+  bool UIManager::*first;
+  bool UIManager::*second;
+};
+constexpr Threshold kScoreOrder[] = {
+    {ItemKind::Strawbery, &UIManager::str, &UIManager::str2},
+    {ItemKind::EnergyDrink, &UIManager::drink, &UIManager::drink2},
+    {ItemKind::CocoCream, &UIManager::coco, &UIManager::coco2},
+    {ItemKind::Coke, &UIManager::coke, &UIManager::coke2},
+    {ItemKind::IceCream, &UIManager::ice, &UIManager::ice2},
+    {ItemKind::Sandwich, &UIManager::sand, &UIManager::sand2},
+};
+constexpr int kFirstThreshold = 5, kSecondThreshold = 9, kPoints = 10, kFullMarks = 100;
+constexpr int kWinAt = 50;
+
+int countOf(ItemKind k) {
+  Basket* b = Basket::of(k);
+  return b ? b->count : 0;
+}
+
+void show(const engine::Ref<engine::GameObject>& o, bool on) {
+  if (engine::GameObject* g = o.get()) g->SetActive(on);
+}
+
+// Reports a game state to the host through the router, with no panel key.
+void reportState(int code) {
+  if (RewardController* router = RewardController::Instance.get())
+    router->ChangeThePanelState(code, "", "");
+  else
+    engine::Log::error("UIManager: no RewardController for game state " + std::to_string(code));
+}
+
+void playSoundNamed(const char* name) {
+  if (AudioManager* sound = AudioManager::instance.get()) sound->Play(name);
+}
+
+engine::PrefStore& prefs() {
+  return engine::Engine::current().prefs();
+}
+}  // namespace
 
 void UIManager::Awake() {
   _UIManager = this;
@@ -31,11 +79,10 @@ void UIManager::Start() {
   if (engine::Text* label = LevelTxt.get())
     label->text = std::string(zh ? " 关卡  " : " Level  ") + std::to_string(saved::currentLevel());
 
-  engine::PrefStore& prefs = engine::Engine::current().prefs();
-  if (prefs.getInt(saved::kFirstTime, saved::kFirstTimeDefault) == 0) {
+  if (prefs().getInt(saved::kFirstTime, saved::kFirstTimeDefault) == 0) {
     // Written before the hand shows: a player who leaves the first level early never sees it
     // again.
-    prefs.setInt(saved::kFirstTime, 1);
+    prefs().setInt(saved::kFirstTime, 1);
     if (engine::GameObject* hand = HandTutorial.get()) hand->SetActive(true);
   }
 
@@ -44,10 +91,135 @@ void UIManager::Start() {
   ads.cacheRewardedVideo();
 }
 
+void UIManager::Update() {
+  // All first thresholds of a frame before any second one; a flag is set even when the cap
+  // keeps the accuracy from rising, so a threshold counts at most once.
+  for (const Threshold& t : kScoreOrder)
+    if (countOf(t.kind) >= kFirstThreshold && !(this->*t.first)) {
+      this->*t.first = true;
+      if (AccuracyValue < kFullMarks) {
+        AccuracyValue += kPoints;
+        ++CheckItem;
+      }
+    }
+  for (const Threshold& t : kScoreOrder)
+    if (countOf(t.kind) >= kSecondThreshold && !(this->*t.second)) {
+      this->*t.second = true;
+      if (AccuracyValue < kFullMarks) AccuracyValue += kPoints;
+    }
+  if (CheckItem > 3) show(NextLevelBtn, true);
+}
+
+void UIManager::NextLeveBtnF() {
+  playSoundNamed("button");
+  closeAllCompartments();
+  StartCoroutine(LevelAccuracy());
+}
+
+engine::Routine UIManager::LevelAccuracy() {
+  co_await engine::WaitForSeconds{0.5f};
+  if (door1* door = door1::_door1.get()) door->Door1AnimDisAble();
+  co_await engine::WaitForSeconds{1.0f};
+  show(AccuracyPanel, true);
+  engine::Log::info("游戏结束");
+  reportState(7);
+  // One result sequence per load of the scene, however often the button is pressed.
+  if (!isOneTime) {
+    isOneTime = true;
+    StartCoroutine(AccuracyValue >= kWinAt ? LevelCompFun() : LevelFailFun());
+  }
+}
+
+engine::Routine UIManager::LevelCompFun() {
+  const int level = saved::currentLevel();
+  const int unlocked = prefs().getInt(saved::kUnlockLevel, saved::kUnlockLevelDefault);
+  engine::Log::info("当前关卡：" + std::to_string(level));
+  engine::Log::info("已解锁关卡：" + std::to_string(unlocked));
+  if (level >= unlocked && level <= saved::kLevelCount)
+    prefs().setInt(saved::kUnlockLevel, saved::saturatingAdd(unlocked, 1));
+  saved::addCoins(saved::kCoinsLevelWon);
+  engine::Log::info("已解锁关卡：" + std::to_string(prefs().getInt(saved::kUnlockLevel,
+                                                                   saved::kUnlockLevelDefault)));
+  co_await engine::WaitForSeconds{5.5f};
+  show(LevelComp, true);
+  InterstitialStep();
+}
+
+engine::Routine UIManager::LevelFailFun() {
+  co_await engine::WaitForSeconds{4.5f};
+  show(LevelFail, true);
+  InterstitialStep();
+}
+
 void UIManager::BoxOffBtnOff() {
-  if (AudioManager* sound = AudioManager::instance.get()) sound->Play("button");
+  playSoundNamed("button");
   closeAllCompartments();
   if (Constant* bridge = Constant::instance.get()) bridge->wuchu();
+}
+
+void UIManager::OnPauseBtnClick() {
+  engine::Log::info("游戏暂停");
+  playSoundNamed("Click");
+  show(pausePanel, true);
+  reportState(6);
+  engine::Time::setTimeScale(0);
+}
+
+void UIManager::OnResumeBtnClick() {
+  engine::Time::setTimeScale(1);
+  engine::Log::info("继续游戏");
+  playSoundNamed("Click");
+  show(pausePanel, false);
+  reportState(isStart ? 5 : 4);
+}
+
+void UIManager::OnReplayBtnClick() {
+  engine::Time::setTimeScale(1);
+  playSoundNamed("Click");
+  InterstitialStep();
+  engine::SceneManager::LoadScene("GamePlay");
+}
+
+void UIManager::OnMainMenuBtnClick() {
+  engine::Time::setTimeScale(1);
+  playSoundNamed("Click");
+  engine::SceneManager::LoadScene("MainMenu");
+}
+
+void UIManager::OnNextBtnClick() {
+  playSoundNamed("Click");
+  if (saved::currentLevel() >= saved::kLevelCount) {
+    engine::SceneManager::LoadScene("MainMenu");
+    return;
+  }
+  saved::addToEntry(saved::kCurrentLevel, saved::kCurrentLevelDefault, 1);
+  engine::SceneManager::LoadScene("GamePlay");
+}
+
+void UIManager::OnDoubleCoinsBtnClick() {
+  playSoundNamed("Click");
+  if (!doubleCoinsReward)
+    doubleCoinsReward = [] {
+      engine::Log::info("双倍金币");
+      saved::addCoins(saved::kCoinsDoubleReward);
+    };
+  if (Constant* bridge = Constant::instance.get())
+    bridge->openVideo(doubleCoinsReward);
+  else
+    engine::Log::error("UIManager: no live Constant for the double-coins video");
+}
+
+void UIManager::NextScene() {
+  saved::addToEntry(saved::kLevelNumber, saved::kLevelNumberDefault, 1);
+  if (prefs().getInt(saved::kLevelNumber, saved::kLevelNumberDefault) >= 3)
+    prefs().setInt(saved::kLevelNumber, 0);
+  saved::addToEntry(saved::kLevelNum, saved::kLevelNumDefault, 1);
+  engine::SceneManager::LoadScene(engine::SceneManager::activeSceneBuildIndex());
+}
+
+void UIManager::RestartScene() {
+  InterstitialStep();
+  engine::SceneManager::LoadScene(engine::SceneManager::activeSceneBuildIndex());
 }
 
 void UIManager::describe(engine::Inspector& in) {
@@ -79,7 +251,16 @@ void UIManager::describe(engine::Inspector& in) {
   in.field("isLose", isLose);
   in.field("pausePanel", pausePanel);
   in.field("isStart", isStart);
+  in.method("NextLeveBtnF", &UIManager::NextLeveBtnF);
   in.method("BoxOffBtnOff", &UIManager::BoxOffBtnOff);
+  in.method("OnPauseBtnClick", &UIManager::OnPauseBtnClick);
+  in.method("OnResumeBtnClick", &UIManager::OnResumeBtnClick);
+  in.method("OnReplayBtnClick", &UIManager::OnReplayBtnClick);
+  in.method("OnMainMenuBtnClick", &UIManager::OnMainMenuBtnClick);
+  in.method("OnNextBtnClick", &UIManager::OnNextBtnClick);
+  in.method("OnDoubleCoinsBtnClick", &UIManager::OnDoubleCoinsBtnClick);
+  in.method("NextScene", &UIManager::NextScene);
+  in.method("RestartScene", &UIManager::RestartScene);
 }
 
 namespace tutorial {

@@ -7,6 +7,8 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "game/common/action_event.h"
 #include "game/common/item_kind.h"
 
 namespace engine {
@@ -16,10 +18,13 @@ class Image;
 
 namespace game {
 
-/// HUD references, score state and level flags of one load of the play scene.
+/// HUD references, score state and level flags of one load of the play scene; the scoring
+/// every frame, the end of a level and the in-level buttons' handlers.
 class UIManager final : public engine::Component {
  public:
   static engine::Ref<UIManager> _UIManager;
+  /// The double-coins reward, made on the first press of its button and kept for the process.
+  static Action doubleCoinsReward;
 
   engine::Ref<engine::Text> LevelTxt;      ///< the level label
   engine::Ref<engine::Text> AccuracyText;  ///< the accuracy read-out on the accuracy panel
@@ -41,9 +46,37 @@ class UIManager final : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  /// Scoring: thresholds at 5 and 9 of each kind, 10 each up to 100; the next-level button once
+  /// four kinds are stocked.
+  void Update() override;
+
+  /// Next-level button: "button", all compartments closed, then the end of the level.
+  void NextLeveBtnF();
+  /// The end of a level: the door closes, the accuracy panel shows, code 7, won or lost.
+  engine::Routine LevelAccuracy();
+  /// A won level: unlock and coins saved at once, the level-complete panel 5.5 s later.
+  engine::Routine LevelCompFun();
+  /// A lost level: the level-failed panel 4.5 s later.
+  engine::Routine LevelFailFun();
 
   /// Close-compartment button: plays "button", closes all eight compartments, reports a tap.
   void BoxOffBtnOff();
+  /// Pause: the pause panel, code 6, time scale 0.
+  void OnPauseBtnClick();
+  /// Resume: time scale 1, the panel hidden, code 5 once the door was opened (4 before).
+  void OnResumeBtnClick();
+  /// Replay: time scale 1, the interstitial step, the same level again.
+  void OnReplayBtnClick();
+  /// Main menu: time scale 1, "MainMenu".
+  void OnMainMenuBtnClick();
+  /// Next: the next level, or the main menu after level 20.
+  void OnNextBtnClick();
+  /// Double coins: a rewarded video whose reward adds 100 coins.
+  void OnDoubleCoinsBtnClick();
+  /// Spare: counts "LevelNumber" (1, 2, 0, ...) and "LevelNum" and reloads the scene.
+  void NextScene();
+  /// Spare: the interstitial step, then the scene again.
+  void RestartScene();
 
   void describe(engine::Inspector& in) override;
   std::string_view className() const override { return "UIManager"; }

@@ -38,6 +38,13 @@ inline constexpr int kCoinsLevelWon = 100;
 inline constexpr int kCoinsDoubleReward = 100;
 inline constexpr int kCoinsFreePanel = 200;
 
+/// a + b, held at the ends of the 32-bit range instead of wrapping past them: a balance that
+/// only ever grows must never turn negative.
+int saturatingAdd(int a, int b);
+/// Adds `amount` to the integer entry `key`: one read (absent reads as `defaultValue`) and one
+/// write, saturating. Every addition to a saved number goes through here.
+void addToEntry(std::string_view key, int defaultValue, int amount);
+
 /// Reads the entry "Current_Level" (default 1).
 int currentLevel();
 /// Adds `amount` to "Coins": one read (default 0) and one write.
