@@ -5,6 +5,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
+#include "game/level/accuracy.h"
+#include "game/level/button_effects.h"
 #include "game/level/ui_manager.h"
 #include "game/play/basket.h"
 #include "game/play/compartment.h"
@@ -241,6 +243,7 @@ game::UIManager& addHud(engine::Scene& scene) {
   GameObject& next = button(ui, "NextLevelBtn", -220, -420, 220, 80, Color{0.3f, 0.8f, 0.4f, 1});
   next.GetComponent<engine::Button>()->bind(manager, "NextLeveBtnF");
   caption(next, "next_level");
+  next.AddComponent<game::ButtonScaleEff>();  // pulses once it shows
   next.SetActive(false);
   manager.NextLevelBtn = &next;
   GameObject& pause = button(ui, "PauseBtn", 300, 590, 90, 90, Color{0.95f, 0.95f, 0.95f, 1});
@@ -259,25 +262,32 @@ game::UIManager& addHud(engine::Scene& scene) {
 
   GameObject& accuracy = panel(ui, "AccuracyPanel", Color{0, 0, 0, 0.6f});
   manager.AccuracyText =
-      label(accuracy, "AccuracyText", 0, -200, 300, 80, "0%", 56).GetComponent<engine::Text>();
+      label(accuracy, "AccuracyText", 0, -200, 300, 80, "", 56).GetComponent<engine::Text>();
   GameObject& fill = uiRect(accuracy, "FridgeFill", 0, 120, 300, 420);
   auto& fillImage = fill.AddComponent<engine::Image>();
   fillImage.fillMethod = engine::FillMethod::Vertical;
   fillImage.fillAmount = 0;
   manager.Fridge = &fillImage;
+  accuracy.AddComponent<game::Accuracy>();  // counts up from its first frame: when the panel shows
   manager.AccuracyPanel = &accuracy;
 
   // The result panels: their first two buttons grow in when the panel shows.
   GameObject& won = panel(ui, "LevelComp", Color{0, 0, 0, 0.6f});
-  handlerButton(won, manager, "NextBtn", "OnNextBtnClick", 110, -200, "next_level");
-  handlerButton(won, manager, "DoubleCoinsBtn", "OnDoubleCoinsBtnClick", -110, -200, "");
-  label(*won.children().back(), "Label", 0, 0, 200, 80, "x2", 36);
+  GameObject& nextLevel =
+      handlerButton(won, manager, "NextBtn", "OnNextBtnClick", 110, -200, "next_level");
+  GameObject& doubleCoins =
+      handlerButton(won, manager, "DoubleCoinsBtn", "OnDoubleCoinsBtnClick", -110, -200, "");
+  label(doubleCoins, "Label", 0, 0, 200, 80, "x2", 36);
   handlerButton(won, manager, "ReplayBtn", "OnReplayBtnClick", -110, -320, "replay");
   handlerButton(won, manager, "MainMenuBtn", "OnMainMenuBtnClick", 110, -320, "main_menu");
+  won.AddComponent<game::CompleteButtonDelay>().buttons = {&nextLevel, &doubleCoins};
   manager.LevelComp = &won;
   GameObject& lost = panel(ui, "LevelFail", Color{0, 0, 0, 0.6f});
-  handlerButton(lost, manager, "ReplayBtn", "OnReplayBtnClick", -110, -200, "replay");
-  handlerButton(lost, manager, "MainMenuBtn", "OnMainMenuBtnClick", 110, -200, "main_menu");
+  GameObject& again =
+      handlerButton(lost, manager, "ReplayBtn", "OnReplayBtnClick", -110, -200, "replay");
+  GameObject& home =
+      handlerButton(lost, manager, "MainMenuBtn", "OnMainMenuBtnClick", 110, -200, "main_menu");
+  lost.AddComponent<game::CompleteButtonDelay>().buttons = {&again, &home};
   manager.LevelFail = &lost;
 
   GameObject& paused = panel(ui, "pausePanel", Color{0, 0, 0, 0.6f});

@@ -55,13 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Scoring, ACountFromFourToNineInOneFrameCountsBothThresholds) {
-  auto r = runScript("load GamePlay\nframes 1\nset basketCoke countCoke 4\nframes 1\n"
-                     "get UIManager AccuracyValue\nset basketCoke countCoke 9\nframes 1\n"
-                     "get UIManager AccuracyValue\nget UIManager CheckItem\n"
-                     "get UIManager coke\nget UIManager coke2\n");
+  auto r = runScript(
+      "load GamePlay\nframes 1\nset basketCoke countCoke 4\nframes 1\n"
+      "get UIManager AccuracyValue\nset basketCoke countCoke 9\nframes 1\n"
+      "get UIManager AccuracyValue\nget UIManager CheckItem\n"
+      "get UIManager coke\nget UIManager coke2\n");
   ASSERT_EQ(r.status, 0) << r.joined();
-  EXPECT_EQ(r.linesWith("UIManager.AccuracyValue"),
-            (std::vector<std::string>{"UIManager.AccuracyValue = 0", "UIManager.AccuracyValue = 20"}));
+  EXPECT_EQ(
+      r.linesWith("UIManager.AccuracyValue"),
+      (std::vector<std::string>{"UIManager.AccuracyValue = 0", "UIManager.AccuracyValue = 20"}));
   EXPECT_EQ(r.value("UIManager.CheckItem"), "1");
   EXPECT_EQ(r.value("UIManager.coke2"), "True");
 }
@@ -120,9 +122,10 @@ TEST(LevelEnd, PauseHoldsTheSequencesAndResumeGoesOn) {
                      "click ResumeBtn\nframes 29\nactive AccuracyPanel\nframes 1\n"
                      "active AccuracyPanel\n");
   ASSERT_EQ(r.status, 0) << r.joined();
-  EXPECT_EQ(r.linesWith("active AccuracyPanel"),
-            (std::vector<std::string>{"active AccuracyPanel = False", "active AccuracyPanel = False",
-                                      "active AccuracyPanel = True"}));
+  EXPECT_EQ(
+      r.linesWith("active AccuracyPanel"),
+      (std::vector<std::string>{"active AccuracyPanel = False", "active AccuracyPanel = False",
+                                "active AccuracyPanel = True"}));
   EXPECT_EQ(r.value("timescale"), "0");
   EXPECT_TRUE(r.has("[info] changeState6"));
   EXPECT_TRUE(r.has("[info] changeState4"));  // the door was never opened
@@ -139,10 +142,10 @@ class Unlock : public ::testing::TestWithParam<UnlockCase> {};
 
 TEST_P(Unlock, AWonLevelSavesUnlockAndCoinsWhenThePanelShows) {
   const UnlockCase& c = GetParam();
-  auto r = runScript(std::string(c.setup) + "setpref Current_Level int " + std::to_string(c.level) +
-                     "\n" + endOfLevel({9, 9, 9, 9, 9, 0}) + "frames " +
-                     std::to_string(kPanel - 1) + "\npref UnlockLevel\npref Coins\nframes 1\n" +
-                     "pref UnlockLevel\npref Coins\n");
+  auto r =
+      runScript(std::string(c.setup) + "setpref Current_Level int " + std::to_string(c.level) +
+                "\n" + endOfLevel({9, 9, 9, 9, 9, 0}) + "frames " + std::to_string(kPanel - 1) +
+                "\npref UnlockLevel\npref Coins\nframes 1\n" + "pref UnlockLevel\npref Coins\n");
   ASSERT_EQ(r.status, 0) << r.joined();
   std::vector<std::string> unlock = r.linesWith("pref UnlockLevel");
   ASSERT_EQ(unlock.size(), 2u);
@@ -177,27 +180,29 @@ TEST(Controls, ResumePauseMainMenuNextDoubleCoinsAndTheSpareHandlers) {
   EXPECT_LT(resume.indexOf("[info] changeState4"), resume.indexOf("[info] changeState5"));
 
   // Pause, then main menu: the menu runs at time scale 1.
-  auto menu = runScript("load GamePlay\nframes 1\nclick PauseBtn\ntimescale\n"
-                        "click Canvas/pausePanel/MainMenuBtn\nscene\ntimescale\n");
+  auto menu = runScript(
+      "load GamePlay\nframes 1\nclick PauseBtn\ntimescale\n"
+      "click Canvas/pausePanel/MainMenuBtn\nscene\ntimescale\n");
   ASSERT_EQ(menu.status, 0) << menu.joined();
   EXPECT_EQ(menu.value("scene"), "MainMenu");
   EXPECT_EQ(menu.linesWith("timescale"),
             (std::vector<std::string>{"timescale = 0", "timescale = 1"}));
 
   // Next at 19 goes to 20; at 20 to the main menu; with nothing saved to 2.
-  for (auto [setup, scene, level] :
-       {std::tuple{"setpref Current_Level int 19\n", "GamePlay", "20"},
-        std::tuple{"setpref Current_Level int 20\n", "MainMenu", "20"},
-        std::tuple{"", "GamePlay", "2"}}) {
-    auto r = runScript(std::string(setup) + "load GamePlay\nframes 1\ncall UIManager OnNextBtnClick\n"
-                                            "scene\npref Current_Level\n");
+  for (auto [setup, scene, level] : {std::tuple{"setpref Current_Level int 19\n", "GamePlay", "20"},
+                                     std::tuple{"setpref Current_Level int 20\n", "MainMenu", "20"},
+                                     std::tuple{"", "GamePlay", "2"}}) {
+    auto r = runScript(std::string(setup) +
+                       "load GamePlay\nframes 1\ncall UIManager OnNextBtnClick\n"
+                       "scene\npref Current_Level\n");
     ASSERT_EQ(r.status, 0) << r.joined();
     EXPECT_EQ(r.value("scene"), scene) << setup;
     EXPECT_EQ(r.value("pref Current_Level"), level) << setup;
   }
 
   // Double coins with nothing saved: the reward writes 100.
-  auto coins = runScript("load GamePlay\nframes 1\ncall UIManager OnDoubleCoinsBtnClick\npref Coins\n");
+  auto coins =
+      runScript("load GamePlay\nframes 1\ncall UIManager OnDoubleCoinsBtnClick\npref Coins\n");
   ASSERT_EQ(coins.status, 0) << coins.joined();
   EXPECT_TRUE(coins.has("[info] 双倍金币"));
   EXPECT_EQ(coins.value("pref Coins"), "100");
@@ -218,10 +223,61 @@ TEST(Controls, ResumePauseMainMenuNextDoubleCoinsAndTheSpareHandlers) {
 
 TEST(Controls, SavedNumbersSaturateInsteadOfWrapping) {
   auto r = runScript("setpref Coins int 2147483600\nload GamePlay\nframes 1\n" +
-                     counts({9, 9, 9, 9, 9, 0}) + "click NextLevelBtn\nframes 100\n"
+                     counts({9, 9, 9, 9, 9, 0}) +
+                     "click NextLevelBtn\nframes 100\n"
                      "call UIManager OnDoubleCoinsBtnClick\npref Coins\n");
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.value("pref Coins"), "2147483647");
+}
+
+TEST(LevelEnd, AccuracyZeroCountsOneStepOnThePanel) {
+  // From the press: the panel at 1.5 s, "0%" and a hundredth of fill 0.05 s later, then no more.
+  auto r = runScript("load GamePlay\nframes 1\ncall UIManager NextLeveBtnF\nframes " +
+                     std::to_string(kPanel) +
+                     "\ntext AccuracyText\nframes 6\n"
+                     "text AccuracyText\nget FridgeFill fillAmount\nframes 60\n"
+                     "get FridgeFill fillAmount\n");
+  ASSERT_EQ(r.status, 0) << r.joined();
+  EXPECT_EQ(r.linesWith("text AccuracyText"),
+            (std::vector<std::string>{"text AccuracyText = ", "text AccuracyText = 0%"}));
+  EXPECT_EQ(
+      r.linesWith("FridgeFill.fillAmount"),
+      (std::vector<std::string>{"FridgeFill.fillAmount = 0.01", "FridgeFill.fillAmount = 0.01"}));
+}
+
+TEST(ResultButtons, GrowInRealTimeWhilePausedAndWaitThreeSecondsWithRewardsOn) {
+  // Test mode answers no rewards: the buttons show at a tenth at once and grow while paused.
+  const std::string won =
+      endOfLevel({9, 9, 5, 5, 5, 0}) + "frames " + std::to_string(kWon) + "\nclick PauseBtn\n";
+  const std::string probe =
+      "active Canvas/LevelComp/NextBtn\nget Canvas/LevelComp/NextBtn Transform.localScale\n";
+  auto off = runScript(won + probe + "frames 12\n" + probe, {"--test-mode", "on"});
+  ASSERT_EQ(off.status, 0) << off.joined();
+  EXPECT_EQ(off.linesWith("active Canvas/LevelComp/NextBtn"),
+            (std::vector<std::string>{"active Canvas/LevelComp/NextBtn = True",
+                                      "active Canvas/LevelComp/NextBtn = True"}));
+  EXPECT_EQ(off.linesWith("Canvas/LevelComp/NextBtn.Transform.localScale").back(),
+            "Canvas/LevelComp/NextBtn.Transform.localScale = (1.0000001, 1.0000001, 1)");
+
+  // Rewards on (the desktop bridge offers them): hidden for 3 s of real time, paused or not.
+  auto on = runScript(won + probe + "wait 2.9\n" + probe + "wait 0.2\n" + probe);
+  ASSERT_EQ(on.status, 0) << on.joined();
+  EXPECT_EQ(on.linesWith("active Canvas/LevelComp/NextBtn"),
+            (std::vector<std::string>{"active Canvas/LevelComp/NextBtn = False",
+                                      "active Canvas/LevelComp/NextBtn = False",
+                                      "active Canvas/LevelComp/NextBtn = True"}));
+}
+
+TEST(ResultButtons, APulseWithWrongBoundsSaysSoAndPulsesBetweenTheDefaults) {
+  auto r = runScript(
+      "load GamePlay\nset NextLevelBtn scaleStartValue 1.5\n"
+      "set NextLevelBtn scaleEndValue 1.2\nframes 1\n" +
+      counts({5, 5, 5, 5, 0, 0}) +
+      "frames 120\nget NextLevelBtn scaleStartValue\nget NextLevelBtn scaleEndValue\n");
+  ASSERT_EQ(r.status, 0) << r.joined();
+  EXPECT_EQ(r.count("[error] 缩放参数错误，请重新设置"), 1);
+  EXPECT_EQ(r.value("NextLevelBtn.scaleStartValue"), "1");
+  EXPECT_EQ(r.value("NextLevelBtn.scaleEndValue"), "1.4");
 }
 
 TEST(WholeLevel, FromTheDoorToTheNextLevelWithTheHostHearingTwoThenSeven) {
@@ -249,8 +305,9 @@ TEST(WholeLevel, FromTheDoorToTheNextLevelWithTheHostHearingTwoThenSeven) {
     script += "press Levels/Level1/" + names[static_cast<size_t>(i)] + "\n";
   }
   // The result buttons wait 3 s when rewards are on (the simulated host offers them).
-  script += "get UIManager AccuracyValue\nclick NextLevelBtn\nwait 7.0\nactive LevelComp\n"
-            "wait 3.5\nclick Canvas/LevelComp/NextBtn\nscene\npref Current_Level\npref UnlockLevel\n";
+  script +=
+      "get UIManager AccuracyValue\nclick NextLevelBtn\nwait 7.0\nactive LevelComp\n"
+      "wait 3.5\nclick Canvas/LevelComp/NextBtn\nscene\npref Current_Level\npref UnlockLevel\n";
   auto r = runScript(script, {"--host", "sim"});
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.value("UIManager.AccuracyValue"), "100");
