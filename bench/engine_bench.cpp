@@ -143,6 +143,33 @@ void frameScene(benchmark::State& state, const char* scene, bool select) {
 void BM_FrameScene(benchmark::State& state, const char* scene) {
   frameScene(state, scene, false);
 }
+
+// One play frame while the accuracy counts up on its panel (an accuracy too large to reach, so
+// the count-up lasts the whole run).
+void BM_FrameGamePlayCountUp(benchmark::State& state) {
+  ScopedLogSink quiet([](std::string_view, std::string_view) {});
+  Engine engine;
+  HeadlessBackend backend;
+  app::BootConfig config;
+  config.assets = FF_DEFAULT_ASSETS;
+  config.audio = backend.openAudio();
+  app::boot(engine, std::move(config));
+  engine.start("GamePlay");
+  engine.frame(HeadlessBackend::kFrameSeconds);
+  GameObject* ui = GameObject::Find("UIManager");
+  Component* manager = ui ? ui->componentByClass("UIManager") : nullptr;
+  if (!manager) {
+    state.SkipWithError("the play scene has no UIManager");
+    return;
+  }
+  writeField(*manager, "AccuracyValue", "1000000000", nullptr);
+  engine.queueCall(*manager, "NextLeveBtnF");
+  for (int i = 0; i < 120; ++i) engine.frame(HeadlessBackend::kFrameSeconds);
+  const uint64_t before = bench::allocations();
+  for (auto _ : state) engine.frame(HeadlessBackend::kFrameSeconds);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
+}
 void BM_FrameGamePlayBasketSelected(benchmark::State& state) {
   frameScene(state, "GamePlay", true);
 }
@@ -150,5 +177,6 @@ BENCHMARK_CAPTURE(BM_FrameScene, health, "health");
 BENCHMARK_CAPTURE(BM_FrameScene, MainMenu, "MainMenu");
 BENCHMARK_CAPTURE(BM_FrameScene, GamePlay, "GamePlay");
 BENCHMARK(BM_FrameGamePlayBasketSelected);
+BENCHMARK(BM_FrameGamePlayCountUp);
 
 }  // namespace
