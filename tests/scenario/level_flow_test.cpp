@@ -188,6 +188,16 @@ TEST(Controls, ResumePauseMainMenuNextDoubleCoinsAndTheSpareHandlers) {
   EXPECT_EQ(menu.linesWith("timescale"),
             (std::vector<std::string>{"timescale = 0", "timescale = 1"}));
 
+  // Replay: time scale 1, the interstitial before the same level loads again.
+  auto replay = runScript(
+      "load GamePlay\nframes 1\nclick PauseBtn\n"
+      "click Canvas/pausePanel/ReplayBtn\ntimescale\n");
+  ASSERT_EQ(replay.status, 0) << replay.joined();
+  const int ad = replay.indexOf("[ads] show interstitial");
+  ASSERT_GE(ad, 0) << replay.joined();
+  EXPECT_LT(ad, replay.indexOf("[scene] GamePlay", replay.indexOf("[info] 游戏暂停")));
+  EXPECT_EQ(replay.value("timescale"), "1");
+
   // Next at 19 goes to 20; at 20 to the main menu; with nothing saved to 2.
   for (auto [setup, scene, level] : {std::tuple{"setpref Current_Level int 19\n", "GamePlay", "20"},
                                      std::tuple{"setpref Current_Level int 20\n", "MainMenu", "20"},
