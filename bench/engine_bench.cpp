@@ -112,15 +112,19 @@ BENCHMARK(BM_UnloadColliders)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterat
 // One headless frame of a real scene: the game's components, the renderer and the audio mix,
 // with the heap allocations a frame makes. With `select`, the play scene's door and one
 // compartment are open and the coke basket is selected, so its slots take part in physics.
-void frameScene(benchmark::State& state, const char* scene, bool select) {
-  ScopedLogSink quiet([](std::string_view, std::string_view) {});
-  Engine engine;
-  HeadlessBackend backend;
+void bootGame(Engine& engine, HeadlessBackend& backend, const char* scene) {
   app::BootConfig config;
   config.assets = FF_DEFAULT_ASSETS;
   config.audio = backend.openAudio();
   app::boot(engine, std::move(config));
   engine.start(scene);
+}
+
+void frameScene(benchmark::State& state, const char* scene, bool select) {
+  ScopedLogSink quiet([](std::string_view, std::string_view) {});
+  Engine engine;
+  HeadlessBackend backend;
+  bootGame(engine, backend, scene);
   for (int i = 0; i < 10; ++i) engine.frame(HeadlessBackend::kFrameSeconds);
   if (select)
     for (const char* name : {"door1", "midbox2", "basketCoke"}) {
@@ -150,11 +154,7 @@ void BM_FrameGamePlayCountUp(benchmark::State& state) {
   ScopedLogSink quiet([](std::string_view, std::string_view) {});
   Engine engine;
   HeadlessBackend backend;
-  app::BootConfig config;
-  config.assets = FF_DEFAULT_ASSETS;
-  config.audio = backend.openAudio();
-  app::boot(engine, std::move(config));
-  engine.start("GamePlay");
+  bootGame(engine, backend, "GamePlay");
   engine.frame(HeadlessBackend::kFrameSeconds);
   GameObject* ui = GameObject::Find("UIManager");
   Component* manager = ui ? ui->componentByClass("UIManager") : nullptr;

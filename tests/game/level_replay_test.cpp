@@ -9,6 +9,7 @@
 #include "game/common/item_kind.h"
 #include "game/play/level_data.h"
 #include "game/play/level_solver.h"
+#include "tests/support/placement_script.h"
 #include "tests/support/run_script.h"
 
 namespace {
@@ -24,30 +25,9 @@ TEST_P(LevelReplay, TheBestPlacementPlaysOutInTheScene) {
   const game::KindCounts promised = game::countsOf(data, best);
   ASSERT_EQ(game::accuracyOf(promised), 100);
 
-  // Slot objects are named after their kind and their place among that kind's slots.
-  std::vector<std::string> names;
-  int seen[game::kItemKindCount] = {};
-  for (const game::SlotSpec& s : data.slots)
-    names.push_back(std::string(game::traits(s.kind).tag) +
-                    std::to_string(++seen[static_cast<size_t>(s.kind)]));
-
-  const std::string level = "Levels/Level" + std::to_string(layout + 1) + "/";
   std::string script = "setpref Current_Level int " + std::to_string(layout + 1) +
-                       "\nload GamePlay\nframes 1\npress door1\n";
-  int openCompartment = -1, selectedKind = -1;
-  for (int i : best) {
-    const game::SlotSpec& s = data.slots[static_cast<size_t>(i)];
-    if (static_cast<int>(s.compartment) != openCompartment) {
-      if (openCompartment >= 0) script += "click BoxOffBtn\n";
-      script += "press " + std::string(game::traits(s.compartment).className) + "\n";
-      openCompartment = static_cast<int>(s.compartment);
-    }
-    if (static_cast<int>(s.kind) != selectedKind) {
-      script += "press " + std::string(game::traits(s.kind).basketClass) + "\n";
-      selectedKind = static_cast<int>(s.kind);
-    }
-    script += "press " + level + names[static_cast<size_t>(i)] + "\n";
-  }
+                       "\nload GamePlay\nframes 1\npress door1\n" +
+                       testing_support::placementScript(data, best, layout);
   script += "frames 2\n";
   for (const game::ItemKindTraits& k : game::kItemKinds)
     script += "get " + std::string(k.basketClass) + " " + std::string(k.countField) + "\n";

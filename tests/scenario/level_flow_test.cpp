@@ -10,6 +10,7 @@
 #include "game/common/item_kind.h"
 #include "game/play/level_data.h"
 #include "game/play/level_solver.h"
+#include "tests/support/placement_script.h"
 #include "tests/support/run_script.h"
 
 namespace {
@@ -294,26 +295,8 @@ TEST(WholeLevel, FromTheDoorToTheNextLevelWithTheHostHearingTwoThenSeven) {
   engine::Resources::setRoot(FF_DEFAULT_ASSETS);
   const game::LevelData data = game::loadLevel(0);
   ASSERT_TRUE(data.faults.empty());
-  std::vector<std::string> names;
-  int seen[game::kItemKindCount] = {};
-  for (const game::SlotSpec& s : data.slots)
-    names.push_back(std::string(game::traits(s.kind).tag) +
-                    std::to_string(++seen[static_cast<size_t>(s.kind)]));
-  std::string script = "load GamePlay\nframes 1\npress door1\n";
-  int open = -1, kind = -1;
-  for (int i : game::bestPlacement(data)) {
-    const game::SlotSpec& s = data.slots[static_cast<size_t>(i)];
-    if (static_cast<int>(s.compartment) != open) {
-      if (open >= 0) script += "click BoxOffBtn\n";
-      script += "press " + std::string(game::traits(s.compartment).className) + "\n";
-      open = static_cast<int>(s.compartment);
-    }
-    if (static_cast<int>(s.kind) != kind) {
-      script += "press " + std::string(game::traits(s.kind).basketClass) + "\n";
-      kind = static_cast<int>(s.kind);
-    }
-    script += "press Levels/Level1/" + names[static_cast<size_t>(i)] + "\n";
-  }
+  std::string script = "load GamePlay\nframes 1\npress door1\n" +
+                       testing_support::placementScript(data, game::bestPlacement(data), 0);
   // The result buttons wait 3 s when rewards are on (the simulated host offers them).
   script +=
       "get UIManager AccuracyValue\nclick NextLevelBtn\nwait 7.0\nactive LevelComp\n"

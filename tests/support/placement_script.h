@@ -1,0 +1,42 @@
+// Script lines that play a list of placements through the play scene, as a player would.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/common/item_kind.h"
+#include "game/play/compartments.h"
+#include "game/play/level_data.h"
+
+namespace testing_support {
+
+/// Presses each placement's compartment (closing the open one first with the close button)
+/// and basket when they change, then its slot, for layout `layout` (0..2) of the play scene.
+/// Slot objects are named after their kind and their place among that kind's slots ("coke3").
+inline std::string placementScript(const game::LevelData& data, const std::vector<int>& placement,
+                                   int layout) {
+  std::vector<std::string> names;
+  int seen[game::kItemKindCount] = {};
+  for (const game::SlotSpec& s : data.slots)
+    names.push_back(std::string(game::traits(s.kind).tag) +
+                    std::to_string(++seen[static_cast<size_t>(s.kind)]));
+  const std::string level = "Levels/Level" + std::to_string(layout + 1) + "/";
+  std::string script;
+  int open = -1, kind = -1;
+  for (int i : placement) {
+    const game::SlotSpec& s = data.slots[static_cast<size_t>(i)];
+    if (static_cast<int>(s.compartment) != open) {
+      if (open >= 0) script += "click BoxOffBtn\n";
+      script += "press " + std::string(game::traits(s.compartment).className) + "\n";
+      open = static_cast<int>(s.compartment);
+    }
+    if (static_cast<int>(s.kind) != kind) {
+      script += "press " + std::string(game::traits(s.kind).basketClass) + "\n";
+      kind = static_cast<int>(s.kind);
+    }
+    script += "press " + level + names[static_cast<size_t>(i)] + "\n";
+  }
+  return script;
+}
+
+}  // namespace testing_support
