@@ -1,4 +1,4 @@
-// The start-up notice and main menu scenes (their content grows with the front end).
+// The main menu scene "MainMenu".
 #include "game/services/localization.h"
 #include "game/services/music_manager.h"
 #include "scenes/build_helpers.h"
@@ -42,12 +42,6 @@ void addSettings(engine::GameObject& ui) {
 }
 
 }  // namespace
-
-void buildHealth(engine::Scene& scene) {
-  camera(scene, 5);
-  engine::GameObject& ui = canvas(scene, "Canvas");
-  label(ui, "Notice", 0, 0, 640, 400, "");
-}
 
 void buildMainMenu(engine::Scene& scene) {
   camera(scene, 5);
