@@ -1,53 +1,134 @@
 // The main menu scene "MainMenu".
+#include <string>
+
+#include "game/frontend/level_select_btn.h"
+#include "game/frontend/main_menu.h"
 #include "game/services/localization.h"
 #include "game/services/music_manager.h"
 #include "scenes/build_helpers.h"
 #include "scenes/scenes.h"
 
 namespace scenes {
+using engine::Color;
+using engine::GameObject;
+
 namespace {
 
-engine::GameObject& localized(engine::GameObject& parent, std::string name, float y,
-                              std::string key, int fontSize) {
-  engine::GameObject& o = label(parent, std::move(name), 0, y, 560, 80, "", fontSize);
+constexpr int kLevelColumns = 4;
+constexpr float kLevelSpacing = 140;
+const Color kButtonColour{0.98f, 0.75f, 0.25f, 1};
+
+GameObject& localized(GameObject& parent, std::string name, float y, std::string key,
+                      int fontSize) {
+  GameObject& o = label(parent, std::move(name), 0, y, 560, 80, "", fontSize);
   o.AddComponent<game::LocalizationText>().key = std::move(key);
   return o;
 }
 
-engine::GameObject& icon(engine::GameObject& parent, std::string name, float x,
-                         engine::Color color) {
-  engine::GameObject& o = uiRect(parent, std::move(name), x, 0, 96, 96);
+GameObject& icon(GameObject& parent, std::string name, float x, Color color) {
+  GameObject& o = uiRect(parent, std::move(name), x, 0, 96, 96);
   o.AddComponent<engine::Image>().color = color;
   o.AddComponent<engine::Button>();
   return o;
 }
 
+// A button bound to one of the menu's handlers, with a localized caption when `key` is given.
+GameObject& menuButton(GameObject& parent, game::MainMenu& menu, std::string name,
+                       const char* handler, float x, float y, std::string key) {
+  GameObject& b = uiRect(parent, std::move(name), x, y, 240, 90);
+  b.AddComponent<engine::Image>().color = kButtonColour;
+  b.AddComponent<engine::Button>().bind(menu, handler);
+  if (!key.empty()) {
+    GameObject& caption = label(b, "Label", 0, 0, 220, 70, "", 32);
+    caption.AddComponent<game::LocalizationText>().key = std::move(key);
+  }
+  return b;
+}
+
 // The settings panel stays hidden until the main menu's settings button opens it. The music
 // switch sits in it; its manager is on an object outside the panel, so the stored switch
 // reaches the master volume from the menu's first frame, not only once the panel is opened.
-void addSettings(engine::GameObject& ui) {
-  engine::GameObject& panel = uiRect(ui, "SettingsPanel", 0, 0, 640, 720);
+GameObject& addSettings(GameObject& ui) {
+  GameObject& panel = uiRect(ui, "SettingsPanel", 0, 0, 640, 720);
   panel.SetActive(false);
   localized(panel, "SettingsTitle", 280, "settings", 48);
-  engine::GameObject& row = uiRect(panel, "MusicSwitch", 0, 80, 560, 120);
+  GameObject& row = uiRect(panel, "MusicSwitch", 0, 80, 560, 120);
   localized(row, "MusicLabel", 0, "music", 36).transform().localPosition.x = -140;
-  engine::GameObject& on = icon(row, "music_on", 160, {0.3f, 0.8f, 0.4f, 1});
-  engine::GameObject& off = icon(row, "music_off", 160, {0.6f, 0.6f, 0.6f, 1});
+  GameObject& on = icon(row, "music_on", 160, {0.3f, 0.8f, 0.4f, 1});
+  GameObject& off = icon(row, "music_off", 160, {0.6f, 0.6f, 0.6f, 1});
   auto& music = ui.addChild("MusicManager").AddComponent<game::MusicManager>();
   music.music_on = &on;
   music.music_off = &off;
   // The shown icon is the state; pressing it switches to the other.
   on.GetComponent<engine::Button>()->bind(music, "setMusic", 0);
   off.GetComponent<engine::Button>()->bind(music, "setMusic", 1);
+  return panel;
+}
+
+// The level-select panel: the 20 level buttons in level order, four to a row, each with its
+// number and a lock (shown until the buttons' first fixed step says otherwise), and the back
+// button. It is stored open so that the buttons are created with the scene; the menu hides it
+// on its first frame.
+GameObject& addLevelSelect(GameObject& ui, game::MainMenu& menu) {
+  GameObject& panel = uiRect(ui, "LevelMenu", 0, 0, 720, 1280);
+  panel.AddComponent<engine::Image>().color = Color{0.2f, 0.35f, 0.5f, 0.95f};
+  localized(panel, "LevelTitle", 500, "level", 48);
+  GameObject& grid = uiRect(panel, "Levels", 0, 60, 560, 700);
+  for (int level = 1; level <= 20; ++level) {
+    const int i = level - 1;
+    const float x = (static_cast<float>(i % kLevelColumns) - 1.5f) * kLevelSpacing;
+    const float y = (2.0f - static_cast<float>(i / kLevelColumns)) * kLevelSpacing;
+    GameObject& b = uiRect(grid, "Level" + std::to_string(level), x, y, 110, 110);
+    b.AddComponent<engine::Image>().color = kButtonColour;
+    auto& select = b.AddComponent<game::LevelSelectBtn>();
+    b.AddComponent<engine::Button>().bind(select, "LoadSelectScene");
+    select.levelName = level;
+    select.buttonNum = label(b, "Num", 0, 0, 100, 60, "", 40).GetComponent<engine::Text>();
+    GameObject& lock = uiRect(b, "Lock", 0, 0, 110, 110);
+    lock.AddComponent<engine::Image>().color = Color{0.1f, 0.1f, 0.1f, 0.7f};
+    select.lockImg = &lock;
+  }
+  menuButton(panel, menu, "BackBtn", "OnBackBtnClick", 0, -480, "back");
+  return panel;
 }
 
 }  // namespace
 
 void buildMainMenu(engine::Scene& scene) {
   camera(scene, 5);
-  engine::GameObject& ui = canvas(scene, "Canvas");
-  label(ui, "Title", 0, 400, 640, 120, "Fridge Fill", 64);
-  addSettings(ui);
+  GameObject& ui = canvas(scene, "Canvas");
+  auto& menu = scene.create("MainMenu").AddComponent<game::MainMenu>();
+  GameObject& title = label(ui, "Title", 0, 400, 640, 120, "Fridge Fill", 64);
+  title.AddComponent<game::LocalizationText>().key = "title";
+
+  // The coin counter and the coin order beside it.
+  GameObject& coins = uiRect(ui, "Coins", -120, 580, 400, 80);
+  localized(coins, "CoinsLabel", 0, "coins", 32).transform().localPosition.x = -120;
+  menu.coinsText = label(coins, "CoinsText", 40, 0, 200, 70, "0", 40).GetComponent<engine::Text>();
+  GameObject& order = menuButton(coins, menu, "OrderBtn", "OnOrderBtnClick", 220, 0, "");
+  order.GetComponent<engine::RectTransform>()->width = 100;
+  label(order, "Label", 0, 0, 100, 70, "+500", 32);
+
+  // The sound switch: the shown icon is the state, and either one flips it.
+  GameObject& sound = uiRect(ui, "SoundSwitch", 0, -420, 560, 120);
+  localized(sound, "SoundLabel", 0, "sound", 36).transform().localPosition.x = -140;
+  GameObject& on = icon(sound, "soundON", 160, {0.3f, 0.8f, 0.4f, 1});
+  GameObject& off = icon(sound, "soundOFF", 160, {0.6f, 0.6f, 0.6f, 1});
+  on.GetComponent<engine::Button>()->bind(menu, "OnSoundBtnClick");
+  off.GetComponent<engine::Button>()->bind(menu, "OnSoundBtnClick");
+  menu.soundON = &on;
+  menu.soundOFF = &off;
+
+  menuButton(ui, menu, "StartBtn", "OnPlayBtnClick", 0, 100, "play");
+  // Straight into the level last chosen: the scene after this one in build order.
+  GameObject& resume = menuButton(ui, menu, "ContinueBtn", "OnClickSound", 0, -20, "resume");
+  resume.GetComponent<engine::Button>()->bind(menu, "PlayBtn");
+  menuButton(ui, menu, "SettingBtn", "OnSettingBtnClick", 0, -140, "settings");
+
+  GameObject& settings = addSettings(ui);
+  menuButton(settings, menu, "CloseBtn", "CloseSettingMenu", 0, -280, "back");
+  menu.settingMenu = &settings;
+  menu.levelMenu = &addLevelSelect(ui, menu);
 }
 
 }  // namespace scenes

@@ -16,9 +16,11 @@ testing_support::RunResult launch(const std::string& script, std::vector<std::st
   return runScript(script, std::move(args));
 }
 
+// The menu hides its panels on its first frame; the settings button opens this one.
 const char* kOpenSettings =
     "load MainMenu\n"
-    "set SettingsPanel activeSelf True\n"
+    "frames 1\n"
+    "click SettingBtn\n"
     "frames 1\n"
     "text SettingsTitle\n"
     "text MusicLabel\n"
