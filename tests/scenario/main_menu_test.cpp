@@ -76,6 +76,15 @@ INSTANTIATE_TEST_SUITE_P(Balances, CoinCounter,
                                            CounterCase{"Larger", 1234, 1044}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CoinCounter, AnyOtherTextAtBalanceZeroCountsAndShowsZeroAtOnce) {
+  auto r = runScript(
+      "load MainMenu\nframes 1\nload MainMenu\nset CoinsText text 5\nframes 1\n"
+      "text CoinsText\n");
+  ASSERT_EQ(r.status, 0) << r.joined();
+  EXPECT_EQ(r.value("text CoinsText"), "0");
+  EXPECT_EQ(r.count("[audio] play Coins"), 1);  // the second visit counts, the first does not
+}
+
 TEST(CoinOrder, ACompletedOrderStepsTheCounterUpByFiveHundred) {
   struct Case {
     std::vector<std::string> args;
