@@ -8,6 +8,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/resources.h"
 #include "engine/prefs/pref_store.h"
+#include "game/frontend/health.h"
 #include "game/publisher/host_protocol.h"
 #include "scenes/run_objects.h"
 #include "scenes/scenes.h"
@@ -23,6 +24,8 @@ void boot(engine::Engine& engine, BootConfig config) {
   engine.setAudioOutput(config.audio ? std::move(config.audio)
                                      : std::make_unique<engine::SilentOutput>());
   scenes::registerScenes(engine);
+  // Whatever scene the build opens first, the start-up notice follows it.
+  engine.setStartupHook(&game::Health::Initialize);
   scenes::RunObjectSettings settings;
   settings.bridgeTestMode = config.testMode;
   engine.buildRunObjects([&settings](engine::Scene& s) { scenes::buildRunObjects(s, settings); });

@@ -1,4 +1,6 @@
 // The start-up notice scene "health".
+#include "game/frontend/health.h"
+#include "game/services/localization.h"
 #include "scenes/build_helpers.h"
 #include "scenes/scenes.h"
 
@@ -6,8 +8,13 @@ namespace scenes {
 
 void buildHealth(engine::Scene& scene) {
   camera(scene, 5);
+  // The notice's component comes before the notice's text, so it stores the launch language
+  // before the text first asks for one.
+  auto& notice = scene.create("Health").AddComponent<game::Health>();
   engine::GameObject& ui = canvas(scene, "Canvas");
-  label(ui, "Notice", 0, 0, 640, 400, "");
+  engine::GameObject& text = label(ui, "Notice", 0, 0, 640, 400, "", 32);
+  text.AddComponent<game::LocalizationText>().key = "notice";
+  notice.health = &text;
 }
 
 }  // namespace scenes

@@ -142,7 +142,7 @@ bool Engine::loadScene(int buildIndex) {
     return false;
   }
   pendingLoad_ = buildIndex;
-  if (!inFrame_) {
+  if (!inFrame_ && !holdLoads_) {
     int i = std::exchange(pendingLoad_, -1);
     applyLoad(i);
   }
@@ -153,7 +153,11 @@ bool Engine::start(std::string_view firstScene) {
   if (!loadScene(firstScene)) return false;
   if (!started_) {
     started_ = true;
+    // A load the hook asks for takes effect after the first frame, as one asked for during a
+    // frame does: the first scene runs its first frame before it is replaced.
+    holdLoads_ = true;
     if (startupHook_) startupHook_();
+    holdLoads_ = false;
   }
   return true;
 }

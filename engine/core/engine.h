@@ -105,7 +105,8 @@ class Engine {
   /// Returns false (and logs an error) for an unknown scene.
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);
-  /// Runs once after the first scene has loaded.
+  /// Runs once after the first scene has loaded; a scene load it asks for takes effect after the
+  /// first frame.
   void setStartupHook(std::function<void()> hook) { startupHook_ = std::move(hook); }
   /// Loads the first scene at once, then runs the start-up hook.
   bool start(std::string_view firstScene);
@@ -283,6 +284,7 @@ class Engine {
   int pendingLoad_ = -1;
   std::function<void()> startupHook_;
   bool started_ = false;
+  bool holdLoads_ = false;
 
   // Components by the hooks they override, in registration order; removed ones are null until
   // the end of the frame compacts the lists.

@@ -26,13 +26,21 @@ namespace audio_test {
 class World : public testing_support::CapturedLog {
  public:
   /// `assets` replaces the game's assets folder (tests with a language resource of their own).
-  explicit World(std::string assets = FF_DEFAULT_ASSETS, uint64_t seed = 7) {
+  /// Without `notice` the run opens on an empty scene of its own and no start-up notice
+  /// follows it (tests of the language manager's own first request).
+  explicit World(std::string assets = FF_DEFAULT_ASSETS, uint64_t seed = 7, bool notice = true) {
     app::BootConfig config;
     config.assets = std::move(assets);
     config.seed = seed;
     config.audio = backend.openAudio();
     app::boot(engine, std::move(config));
-    engine.start("health");
+    if (notice) {
+      engine.start("health");
+      return;
+    }
+    engine.registerScene("quiet", nullptr);
+    engine.setStartupHook(nullptr);
+    engine.start("quiet");
   }
 
   /// Runs script commands (one a line); fails the test on a script error.

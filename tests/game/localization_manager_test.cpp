@@ -72,7 +72,7 @@ class FirstRequestTest : public ::testing::TestWithParam<FirstRequest> {};
 TEST_P(FirstRequestTest, StoresALanguageFromTheChannelOnlyWhenNoneIsStored) {
   const FirstRequest& c = GetParam();
   Assets assets(kTable);
-  World w(assets.path());
+  World w(assets.path(), 7, false);
   w.frames(1);
   if (c.stored) w.engine.prefs().setString("lang", c.stored);
   if (c.bridge) {

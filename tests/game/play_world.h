@@ -25,6 +25,9 @@ class World : public testing_support::CapturedLog {
     config.seed = 3;
     app::boot(engine, std::move(config));
     engine.start("GamePlay");
+    // Past the start-up notice, which follows whatever scene opens first.
+    engine.frame(1.0 / 60.0);
+    engine.loadScene("GamePlay");
   }
   /// Runs script commands (one a line); fails the test on a script error.
   void run(const std::string& script) {

@@ -9,9 +9,10 @@
 namespace {
 using testing_support::runScript;
 
-// Every script-callable operation of the bridge, then its caches.
+// Every script-callable operation of the bridge, then its caches. Two frames first: in test mode
+// the notice skips to the main menu, whose first frame reports its own state.
 const char* kEveryOperation =
-    "frames 1\n"
+    "frames 2\n"
     "echo begin\n"
     "call Constant getStatus\n"
     "call Constant getAdProj\n"
@@ -97,9 +98,15 @@ TEST(HostBridge, TheSimulatedHostIsAskedAndEachQueryLogsTheCacheBeforeIt) {
   std::vector<std::string> seq;
   for (const auto& l : r.lines)
     if (l.starts_with("[info] get") || l.starts_with("[host]")) seq.push_back(l);
+  // The notice asks the channel on its first frame: three comparisons and the language.
+  std::vector<std::string> notice = {"[info] getChannel：xiaomi", "[host] getChannel"};
+  for (int i = 0; i < 3; ++i)
+    notice.insert(notice.end(), {"[info] getChannel：oppo", "[host] getChannel"});
+  EXPECT_EQ(std::vector<std::string>(seq.begin() + 2, seq.begin() + 10), notice) << r.joined();
+  seq.erase(seq.begin() + 2, seq.begin() + 10);
   EXPECT_EQ(seq, (std::vector<std::string>{
                      "[info] getReward：True", "[host] getReward",  // the router's first frame
-                     "[info] getChannel：xiaomi", "[host] getChannel", "[info] getChannel：oppo",
+                     "[info] getChannel：oppo", "[host] getChannel", "[info] getChannel：oppo",
                      "[host] getChannel", "[info] getAge：8", "[host] getAge", "[info] getAge：12",
                      "[host] getAge", "[info] getOrder：False", "[host] getOrder",
                      "[info] getOrder：True", "[host] getOrder", "[host] wuchu", "[host] exit"}))
