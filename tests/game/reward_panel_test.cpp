@@ -9,9 +9,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/inspector.h"
 #include "engine/ui/ui.h"
+#include "game/publisher/button_mgr.h"
 #include "game/publisher/reward_canvas.h"
 #include "game/publisher/reward_controller.h"
 #include "game/publisher/reward_panel.h"
+#include "scenes/service_buttons.h"
 #include "tests/game/publisher_world.h"
 
 namespace {
@@ -354,3 +356,15 @@ TEST(RewardPanel, AButtonNamingNoPanelIsAnError) {
 }
 
 }  // namespace
+
+// The service buttons carry a ButtonMgr each; a kind this game does not know is never shown.
+TEST(ServiceButtonKind, AKindOutsideTheEightStaysHidden) {
+  World w({.firstScene = "MainMenu"});
+  scenes::addServiceButtons(w.engine.activeScene()->create("ServiceCanvas"));
+  engine::GameObject* exitBtn = engine::GameObject::Find("ExitBtn");
+  ASSERT_NE(exitBtn, nullptr);
+  exitBtn->GetComponent<game::ButtonMgr>()->name = static_cast<game::BTN>(8);
+  w.frames(1);
+  EXPECT_FALSE(exitBtn->activeSelf());
+  EXPECT_TRUE(engine::GameObject::Find("YinsiBtn"));  // its neighbour is still shown
+}
