@@ -3,6 +3,7 @@
 #include "game/services/music_manager.h"
 #include "scenes/build_helpers.h"
 #include "scenes/scenes.h"
+#include "scenes/service_buttons.h"
 
 namespace scenes {
 namespace {
@@ -48,6 +49,7 @@ void buildMainMenu(engine::Scene& scene) {
   engine::GameObject& ui = canvas(scene, "Canvas");
   label(ui, "Title", 0, 400, 640, 120, "Fridge Fill", 64);
   addSettings(ui);
+  addServiceButtons(ui);
 }
 
 }  // namespace scenes
