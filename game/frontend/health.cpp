@@ -22,7 +22,8 @@ std::string channel() {
 }  // namespace
 
 void Health::Initialize() {
-  if (engine::SceneManager::activeSceneName() != "health") engine::SceneManager::LoadScene("health");
+  if (engine::SceneManager::activeSceneName() != "health")
+    engine::SceneManager::LoadScene("health");
 }
 
 void Health::Start() {
@@ -35,8 +36,7 @@ void Health::Start() {
     Invoke("DownHealth", kNoticeSeconds);
   }
   // Written before the main menu opens: a load asked for above waits for the end of the frame.
-  engine::Engine::current().prefs().setString(saved::kLang,
-                                              channel() == "overseas" ? "en" : "zh");
+  engine::Engine::current().prefs().setString(saved::kLang, channel() == "overseas" ? "en" : "zh");
 }
 
 void Health::DownHealth() {

@@ -53,11 +53,13 @@ void click(std::string_view panel, std::string_view button) {
   child(panelNamed(panel), button).GetComponent<engine::Button>()->click();
 }
 
-/// A host that reports finished videos by itself (`autoReports`) or only when told to.
+/// A host that reports finished videos by itself (`autoReports`) or only when told to. The run
+/// stays on a scene of its own: neither the start-up notice nor the main menu it leads to (which
+/// shows a reward panel of its own) comes in between.
 World simWorld(bool autoReports = true) {
   game::SimHostSettings s;
   s.autoReports = autoReports;
-  return World({.platform = Platform::SimHost, .sim = s});
+  return World({.platform = Platform::SimHost, .sim = s, .notice = false});
 }
 
 // Shows `panel` through the router, as the main menu and the play button do.
@@ -359,7 +361,8 @@ TEST(RewardPanel, AButtonNamingNoPanelIsAnError) {
 
 // The service buttons carry a ButtonMgr each; a kind this game does not know is never shown.
 TEST(ServiceButtonKind, AKindOutsideTheEightStaysHidden) {
-  World w({.firstScene = "MainMenu"});
+  // A scene of its own: no start-up notice replaces it, and no other row shares its names.
+  World w({.notice = false});
   scenes::addServiceButtons(w.engine.activeScene()->create("ServiceCanvas"));
   engine::GameObject* exitBtn = engine::GameObject::Find("ExitBtn");
   ASSERT_NE(exitBtn, nullptr);
@@ -367,4 +370,13 @@ TEST(ServiceButtonKind, AKindOutsideTheEightStaysHidden) {
   w.frames(1);
   EXPECT_FALSE(exitBtn->activeSelf());
   EXPECT_TRUE(engine::GameObject::Find("YinsiBtn"));  // its neighbour is still shown
+}
+
+// With no language stored yet the switch reads it as not Chinese and turns it into Chinese.
+TEST(ServiceButtonKind, TheLanguageSwitchTurnsNoStoredLanguageIntoChinese) {
+  World w({.notice = false});
+  scenes::addServiceButtons(w.engine.activeScene()->create("ServiceCanvas"));
+  ASSERT_FALSE(w.engine.prefs().hasKey("lang"));
+  engine::GameObject::Find("LangBtn")->GetComponent<game::ButtonMgr>()->changeLang();
+  EXPECT_EQ(w.engine.prefs().getString("lang", ""), "zh");
 }

@@ -14,6 +14,10 @@ const char* const kRow = "Canvas/ServiceButtons/";
 const char* const kButtons[] = {"RewardBtn", "OrderBtn", "MoreGameBtn", "YinsiBtn",
                                 "KefuBtn",   "ExitBtn",  "AgeBtn",      "LangBtn"};
 
+// Opens the main menu past the start-up notice: a load before the first frame replaces the
+// notice's pending one.
+const char* const kOpenMenu = "load MainMenu\n";
+
 std::vector<std::string> menuArgs(std::vector<std::string> more) {
   std::vector<std::string> args = {"--first-scene", "MainMenu"};
   args.insert(args.end(), more.begin(), more.end());
@@ -35,7 +39,7 @@ class ServiceButtonChannels : public ::testing::TestWithParam<ChannelCase> {};
 
 TEST_P(ServiceButtonChannels, ShowExactlyTheButtonsTheChannelAndHostOffer) {
   const ChannelCase& c = GetParam();
-  std::string script = "frames 1\n";
+  std::string script = std::string(kOpenMenu) + "frames 1\n";
   for (const char* b : kButtons) script += std::string("active ") + kRow + b + "\n";
   auto r = runScript(script, c.args);
   ASSERT_EQ(r.status, 0) << r.joined();
@@ -81,13 +85,14 @@ class AgeButton : public ::testing::TestWithParam<AgeCase> {};
 
 TEST_P(AgeButton, ShowsThePictureUnderEighteenAndTheTextFromThenOn) {
   const AgeCase& c = GetParam();
-  auto r = runScript(
-      "frames 1\n"
-      "active Canvas/ServiceButtons/AgeBtn\n"
-      "active Canvas/ServiceButtons/AgeBtn/img\n"
-      "active Canvas/ServiceButtons/AgeBtn/Text\n"
-      "get Canvas/ServiceButtons/AgeBtn/img Image.overrideSprite\n",
-      menuArgs({"--host", "sim", "--channel", "vivo", "--age", std::to_string(c.age)}));
+  auto r =
+      runScript(std::string(kOpenMenu) +
+                    "frames 1\n"
+                    "active Canvas/ServiceButtons/AgeBtn\n"
+                    "active Canvas/ServiceButtons/AgeBtn/img\n"
+                    "active Canvas/ServiceButtons/AgeBtn/Text\n"
+                    "get Canvas/ServiceButtons/AgeBtn/img Image.overrideSprite\n",
+                menuArgs({"--host", "sim", "--channel", "vivo", "--age", std::to_string(c.age)}));
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.value("active Canvas/ServiceButtons/AgeBtn"), "True");
   EXPECT_EQ(r.value("active Canvas/ServiceButtons/AgeBtn/img"), c.img);
@@ -116,7 +121,7 @@ class LanguageSwitch : public ::testing::TestWithParam<LangCase> {};
 
 TEST_P(LanguageSwitch, TurnsChineseIntoEnglishAndEverythingElseIntoChinese) {
   const LangCase& c = GetParam();
-  auto r = runScript(std::string(c.setup) +
+  auto r = runScript(std::string(kOpenMenu) + c.setup +
                          "frames 1\n"
                          "click Canvas/ServiceButtons/LangBtn\n"
                          "pref lang\n"
@@ -133,9 +138,12 @@ TEST_P(LanguageSwitch, TurnsChineseIntoEnglishAndEverythingElseIntoChinese) {
 
 INSTANTIATE_TEST_SUITE_P(
     Menu, LanguageSwitch,
-    ::testing::Values(LangCase{"FromUnset", "", "zh"},
-                      LangCase{"FromEnglish", "setpref lang string en\n", "zh"},
-                      LangCase{"FromChinese", "setpref lang string zh\n", "en"}),
+    ::testing::Values(
+        // Nothing stored: the menu's texts ask the language manager on the first frame, which
+        // stores the channel's language (Chinese on "hw") before the click.
+        LangCase{"FromUnset", "", "en"}, LangCase{"FromEnglish", "setpref lang string en\n", "zh"},
+        LangCase{"FromOther", "setpref lang string fr\n", "zh"},
+        LangCase{"FromChinese", "setpref lang string zh\n", "en"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HandlerCase {
@@ -153,9 +161,9 @@ TEST(ServiceButtons, EachHandlerForwardsToTheHost) {
       {"ExitBtn", {"[host] exit"}, ""},
   };
   for (const HandlerCase& c : cases) {
-    auto r =
-        runScript(std::string("frames 1\necho clicking\nclick ") + kRow + c.button + "\nframes 1\n",
-                  simArgs("oppo", true, true));
+    auto r = runScript(std::string(kOpenMenu) + "frames 1\necho clicking\nclick " + kRow +
+                           c.button + "\nframes 1\n",
+                       simArgs("oppo", true, true));
     ASSERT_EQ(r.status, 0) << r.joined();
     std::vector<std::string> host;
     for (int i = r.indexOf("clicking"); i >= 0 && i < static_cast<int>(r.lines.size()); ++i)
@@ -168,15 +176,15 @@ TEST(ServiceButtons, EachHandlerForwardsToTheHost) {
 }
 
 TEST(ServiceButtons, TheWatchedActionIsKeptForLaterReports) {
-  auto r = runScript(
-      "frames 1\n"
-      "click Canvas/ServiceButtons/RewardBtn\n"
-      "click Canvas/ServiceButtons/RewardBtn\n"
-      "host RewardSuccess\n"
-      "frames 1\n"
-      "host RewardSuccess\n"
-      "frames 1\n",
-      menuArgs({"--host", "sim", "--sim-video", "manual"}));
+  auto r = runScript(std::string(kOpenMenu) +
+                         "frames 1\n"
+                         "click Canvas/ServiceButtons/RewardBtn\n"
+                         "click Canvas/ServiceButtons/RewardBtn\n"
+                         "host RewardSuccess\n"
+                         "frames 1\n"
+                         "host RewardSuccess\n"
+                         "frames 1\n",
+                     menuArgs({"--host", "sim", "--sim-video", "manual"}));
   ASSERT_EQ(r.status, 0) << r.joined();
   // Two clicks leave one pending action; each report runs it.
   EXPECT_EQ(r.count("[info] 激励回调成功"), 2) << r.joined();

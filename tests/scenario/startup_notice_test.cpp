@@ -31,8 +31,8 @@ TEST_P(Notice, SkipsOnSomeChannelsShowsThreeSecondsOnOthersAndStoresTheLanguage)
   ASSERT_EQ(scenes.size(), 3u);
   if (c.shows) {
     // 3 s of game time from its first frame: up for 180 frames, the menu in the 181st.
-    EXPECT_EQ(scenes, (std::vector<std::string>{"scene = health", "scene = health",
-                                                "scene = MainMenu"}));
+    EXPECT_EQ(scenes,
+              (std::vector<std::string>{"scene = health", "scene = health", "scene = MainMenu"}));
     EXPECT_EQ(r.value("active Notice"), "True");
     // The notice speaks the language the launch stored (Chinese off the overseas channel).
     EXPECT_GE(static_cast<unsigned char>(r.value("text Notice")[0]), 0x80u) << r.joined();
@@ -56,15 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Notice, ABuildOpeningOnAnotherSceneShowsItFirstThenTheNotice) {
   // The main menu runs its first frame, then the start-up hook's notice replaces it; the run's
   // objects are there from the start and never doubled.
-  auto r = runScript("scene\nframes 1\nscene\nload MainMenu\nload GamePlay\nload MainMenu\n"
-                     "frames 1\nls\n",
-                     {"--first-scene", "MainMenu", "--host", "sim", "--reward", "off"});
+  auto r = runScript(
+      "scene\nframes 1\nscene\nload MainMenu\nload GamePlay\nload MainMenu\n"
+      "frames 1\nls\n",
+      {"--first-scene", "MainMenu", "--host", "sim", "--reward", "off"});
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.linesWith("scene ="),
             (std::vector<std::string>{"scene = MainMenu", "scene = health"}));
   EXPECT_GE(r.indexOf("[host] changeState 1"), 0) << r.joined();
-  for (const char* root : {"AudioManager [on]", "Constant [on]", "RewardController [on]",
-                           "RewardNode [on]"}) {
+  for (const char* root :
+       {"AudioManager [on]", "Constant [on]", "RewardController [on]", "RewardNode [on]"}) {
     int n = 0;
     for (const auto& l : r.lines) n += l.rfind(root, 0) == 0;
     EXPECT_EQ(n, 1) << root << "\n" << r.joined();

@@ -18,7 +18,7 @@ TEST(WholeRun, FromLaunchThroughAWonLevelAndBackToTheMenu) {
   const game::LevelData layout = game::loadLevel(0);
   ASSERT_TRUE(layout.faults.empty());
   const std::string script =
-      "scene\nwait 3.1\nscene\n"                          // the notice, then the menu
+      "scene\nwait 3.1\nscene\n"                           // the notice, then the menu
       "click !OnPlayBtnClick\nclick !LoadSelectScene#0\n"  // level 1 from the level grid
       "scene\npref Current_Level\nframes 1\npress door1\n" +
       testing_support::placementScript(layout, game::bestPlacement(layout), 0) +
