@@ -7,6 +7,7 @@
 #include "game/services/music_manager.h"
 #include "scenes/build_helpers.h"
 #include "scenes/scenes.h"
+#include "scenes/service_buttons.h"
 
 namespace scenes {
 using engine::Color;
@@ -129,6 +130,7 @@ void buildMainMenu(engine::Scene& scene) {
   menuButton(settings, menu, "CloseBtn", "CloseSettingMenu", 0, -280, "back");
   menu.settingMenu = &settings;
   menu.levelMenu = &addLevelSelect(ui, menu);
+  addServiceButtons(ui);
 }
 
 }  // namespace scenes

@@ -31,6 +31,17 @@ struct PanelKind {
 // The panels each canvas holds: free coins at the main menu, more levels at level select.
 constexpr PanelKind kPanels[] = {{"FreeCoinsReward", 1}, {"UnlockLevelReward", 3}};
 
+// A button of a reward panel, bound to `handler` of the canvas with the panel's own name.
+GameObject& panelButton(GameObject& panel, game::RewardCanvas& canvas, std::string name, float x,
+                        float y, float w, float h, const char* handler, std::string caption,
+                        Color color) {
+  GameObject& b = uiRect(panel, std::move(name), x, y, w, h);
+  b.AddComponent<engine::Image>().color = color;
+  b.AddComponent<engine::Button>().bind(canvas, handler, panel.name);
+  label(b, "Text", 0, 0, w, h, std::move(caption), 32);
+  return b;
+}
+
 void addRewardCanvas(GameObject& router, std::string name, float width, float height) {
   GameObject& c = router.addChild(std::move(name));
   c.AddComponent<engine::Canvas>().sortingOrder = kRewardSortingOrder;
@@ -47,6 +58,15 @@ void addRewardCanvas(GameObject& router, std::string name, float width, float he
     auto& rp = panel.AddComponent<game::RewardPanel>();
     rp.panelState = kind.panelState;
     rp.delayTime = 3.0f;
+    // Close in the top-right corner (the panel finds it by name and shows it after its delay);
+    // the two reward buttons side by side at the bottom.
+    const float pw = width * 0.8f, ph = height * 0.45f;
+    panelButton(panel, canvas, "CloseBtn", pw * 0.5f - 40, ph * 0.5f - 40, 64, 64,
+                "OnCloseBtnClick", "X", Color{0.85f, 0.3f, 0.3f, 1});
+    panelButton(panel, canvas, "GetRewardBtn", -pw * 0.22f, -ph * 0.32f, pw * 0.38f, 90,
+                "OnGetRewardBtnClick", "领取", Color{0.3f, 0.75f, 0.4f, 1});
+    panelButton(panel, canvas, "DoubleRewardBtn", pw * 0.22f, -ph * 0.32f, pw * 0.38f, 90,
+                "OnDoubleRewardBtnClick", "双倍领取", Color{0.95f, 0.65f, 0.2f, 1});
     panel.SetActive(false);
     canvas.rewardPanels.emplace_back(&panel);
   }

@@ -1,10 +1,13 @@
 // Reward canvas set-up, panel choice, the real-time grow-in and closing.
 #include "game/publisher/reward_canvas.h"
 
+#include "engine/core/inspector.h"
 #include "engine/platform/log.h"
 #include "game/publisher/constant.h"
 #include "game/publisher/reward_controller.h"
 #include "game/publisher/reward_panel.h"
+#include "game/services/audio_manager.h"
+#include "game/services/saved_state.h"
 
 namespace game {
 
@@ -17,6 +20,35 @@ constexpr float kGrowUp = 0.075f;
 constexpr float kGrowEnd = 1.0f;
 constexpr float kGrowDown = 0.05f;
 constexpr float kGrowStepSeconds = 0.01f;
+
+// The panels' game-state codes that pay a reward.
+constexpr int kFreeCoinsState = 1;
+constexpr int kUnlockLevelState = 3;
+constexpr int kUnlockLevelReward = 5;
+
+// The main menu's coin counter shows the new balance; nothing to do outside the main menu. The
+// menu is reached by name so that this layer does not depend on the front end.
+void refreshMainMenu() {
+  engine::GameObject* menu = engine::GameObject::Find("MainMenu");
+  if (!menu) return;
+  for (const auto& c : menu->components()) {
+    if (engine::MethodCall update = engine::findMethod(*c, "UpdateUI")) {
+      update.call("");
+      return;
+    }
+  }
+}
+
+void payReward(int panelState) {
+  if (panelState == kFreeCoinsState) {
+    engine::Log::info("领取 200 金币");
+    saved::addCoins(saved::kCoinsFreePanel);
+    refreshMainMenu();
+  } else if (panelState == kUnlockLevelState) {
+    engine::Log::info("解锁更多关卡");
+    saved::addToEntry(saved::kUnlockLevel, saved::kUnlockLevelDefault, kUnlockLevelReward);
+  }
+}
 }  // namespace
 
 void RewardCanvas::Start() {
@@ -85,8 +117,66 @@ void RewardCanvas::ClosePanel(RewardPanel& panel) {
                        std::to_string(panel.panelState));
 }
 
+void RewardCanvas::OnCloseBtnClick(RewardPanel& panel) {
+  if (AudioManager* sound = AudioManager::instance.get()) sound->Play("Click");
+  ClosePanel(panel);
+}
+
+void RewardCanvas::OnGetRewardBtnClick(RewardPanel& panel) {
+  requestVideo(panel, [](RewardCanvas& canvas, RewardPanel& shown) {
+    engine::Log::info("领取奖励");
+    payReward(shown.panelState);
+    canvas.OnCloseBtnClick(shown);
+  });
+}
+
+void RewardCanvas::OnDoubleRewardBtnClick(RewardPanel& panel) {
+  requestVideo(panel, [](RewardCanvas& canvas, RewardPanel& shown) {
+    engine::Log::info("领取双倍奖励");
+    canvas.OnCloseBtnClick(shown);
+  });
+}
+
+void RewardCanvas::OnCloseBtnClick(std::string panel) {
+  if (RewardPanel* p = panelNamed(panel)) OnCloseBtnClick(*p);
+}
+void RewardCanvas::OnGetRewardBtnClick(std::string panel) {
+  if (RewardPanel* p = panelNamed(panel)) OnGetRewardBtnClick(*p);
+}
+void RewardCanvas::OnDoubleRewardBtnClick(std::string panel) {
+  if (RewardPanel* p = panelNamed(panel)) OnDoubleRewardBtnClick(*p);
+}
+
+RewardPanel* RewardCanvas::panelNamed(const std::string& name) const {
+  for (const auto& panel : rewardPanels)
+    if (panel && panel->name == name)
+      if (RewardPanel* p = panel->GetComponent<RewardPanel>()) return p;
+  engine::Log::error("未找到指定对象，请添加后再试");
+  return nullptr;
+}
+
+void RewardCanvas::requestVideo(RewardPanel& panel, void (*watched)(RewardCanvas&, RewardPanel&)) {
+  Constant* bridge = Constant::instance.get();
+  if (!bridge) {
+    engine::Log::error("RewardCanvas: no live Constant for the reward video");
+    return;
+  }
+  // The host may report the video long after the click, and more than once: the action holds
+  // the canvas and the panel weakly and does nothing once either is gone.
+  engine::Ref<RewardCanvas> canvas(this);
+  engine::Ref<RewardPanel> shown(&panel);
+  bridge->openVideo([canvas, shown, watched] {
+    if (canvas && shown) watched(*canvas, *shown);
+  });
+}
+
 void RewardCanvas::describe(engine::Inspector& in) {
   in.field("rewardPanels", rewardPanels);
+  using ByName = void (RewardCanvas::*)(std::string);
+  in.method("ShowThisRewardPanel", &RewardCanvas::ShowThisRewardPanel);
+  in.method("OnCloseBtnClick", static_cast<ByName>(&RewardCanvas::OnCloseBtnClick));
+  in.method("OnGetRewardBtnClick", static_cast<ByName>(&RewardCanvas::OnGetRewardBtnClick));
+  in.method("OnDoubleRewardBtnClick", static_cast<ByName>(&RewardCanvas::OnDoubleRewardBtnClick));
 }
 
 }  // namespace game

@@ -27,11 +27,29 @@ class RewardCanvas final : public engine::Component {
   /// Closes `panel`: hides it and the backdrop, then sends its `panelState` to the host.
   void ClosePanel(RewardPanel& panel);
 
+  // Click handlers of a panel's buttons. Buttons bind the overloads taking text with the name of
+  // their own panel, which is looked up in `rewardPanels`.
+  /// Close button: "Click", then the panel closes.
+  void OnCloseBtnClick(RewardPanel& panel);
+  void OnCloseBtnClick(std::string panel);
+  /// Get-reward button: asks for a rewarded video; once watched, pays the panel's reward (200
+  /// coins for state 1, five more levels for state 3, nothing otherwise) and closes the panel.
+  void OnGetRewardBtnClick(RewardPanel& panel);
+  void OnGetRewardBtnClick(std::string panel);
+  /// Double-reward button: asks for a rewarded video; once watched, closes the panel. It pays
+  /// nothing.
+  void OnDoubleRewardBtnClick(RewardPanel& panel);
+  void OnDoubleRewardBtnClick(std::string panel);
+
   void describe(engine::Inspector& in) override;
   std::string_view className() const override { return "RewardCanvas"; }
 
  private:
   engine::Routine GrowIn(engine::Ref<engine::GameObject> panel);
+  // The first panel of the list named `name`, or null (after an error line).
+  RewardPanel* panelNamed(const std::string& name) const;
+  // Asks the bridge for a rewarded video that runs `watched` with the panel, while it lives.
+  void requestVideo(RewardPanel& panel, void (*watched)(RewardCanvas&, RewardPanel&));
 
   engine::Ref<engine::GameObject> rewardPanel;  // the backdrop
 };

@@ -6,19 +6,28 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 
 namespace game {
 
 /// Sits on each reward panel of a reward canvas ("FreeCoinsReward", "UnlockLevelReward"). The
-/// panel is found by its object name; closing it sends `panelState` to the host.
+/// panel is found by its object name; closing it sends `panelState` to the host. Each time the
+/// panel is shown its close button is hidden, held back for `delayTime` seconds of real time
+/// (while the router's `isDelayShows` is set) and then shown, grown from a tenth when the
+/// router's `isShowAni` is set.
 class RewardPanel final : public engine::Component {
  public:
   int panelState = 1;  ///< the game-state code this panel stands for; chooses the reward
   engine::Ref<engine::GameObject> closeBtn;  ///< the close button; empty: the child "CloseBtn"
   float delayTime = 3.0f;  ///< real seconds before the close button is shown, when delayed
 
+  void OnEnable() override;
+
   void describe(engine::Inspector& in) override;
   std::string_view className() const override { return "RewardPanel"; }
+
+ private:
+  engine::Routine ShowCloseButton();
 };
 
 }  // namespace game

@@ -28,6 +28,9 @@ class World : public testing_support::CapturedLog {
     bool testMode = false;
     game::SimHostSettings sim{};  ///< used on Platform::SimHost
     std::string firstScene = "health";
+    /// Without `notice` the run opens on an empty scene of its own instead of `firstScene`, and
+    /// no start-up notice follows it (tests of the run objects alone).
+    bool notice = true;
   };
 
   explicit World(Setup setup) {
@@ -38,7 +41,13 @@ class World : public testing_support::CapturedLog {
     }
     config.testMode = setup.testMode;
     app::boot(engine, std::move(config));
-    engine.start(setup.firstScene);
+    if (setup.notice) {
+      engine.start(setup.firstScene);
+      return;
+    }
+    engine.registerScene("quiet", nullptr);
+    engine.setStartupHook(nullptr);
+    engine.start("quiet");
   }
 
   /// Replaces the host (tests that need a host of their own).

@@ -26,10 +26,21 @@ const char* kOpenSettings =
     "text MusicLabel\n"
     "pref lang\n";
 
+// How many times the bridge was asked for the channel.
+int channelRequests(const testing_support::RunResult& r) {
+  int n = 0;
+  for (const std::string& l : r.lines)
+    if (l.starts_with("[info] getChannel：")) ++n;
+  return n;
+}
+
 TEST(LocalizedSettings, ShowTheStoredLanguageOrTheOneAFirstLaunchStores) {
   struct Case {
     std::string setup, title, music, lang;
   };
+  // The menu's service buttons ask for the channel on their first frame whatever the language;
+  // the language manager asks once more, and only when no language is stored.
+  int storedRequests = -1;
   for (const Case& c : {Case{"setpref lang string en\n", "Settings", "Music", "en"},
                         Case{"setpref lang string zh\n", "设置", "音乐", "zh"},
                         Case{"setpref lang string fr\n", "Settings", "Music", "fr"},
@@ -40,7 +51,14 @@ TEST(LocalizedSettings, ShowTheStoredLanguageOrTheOneAFirstLaunchStores) {
     EXPECT_EQ(r.value("text SettingsTitle"), c.title) << c.setup;
     EXPECT_EQ(r.value("text MusicLabel"), c.music) << c.setup;
     EXPECT_EQ(r.value("pref lang"), c.lang) << c.setup;
-    EXPECT_EQ(r.has("[info] getChannel：xiaomi"), c.setup.empty()) << r.joined();
+    if (c.setup.empty()) {
+      EXPECT_TRUE(r.has("[info] getChannel：xiaomi")) << r.joined();
+      EXPECT_EQ(channelRequests(r), storedRequests + 1) << r.joined();
+    } else if (storedRequests < 0) {
+      storedRequests = channelRequests(r);
+    } else {
+      EXPECT_EQ(channelRequests(r), storedRequests) << c.setup << r.joined();
+    }
   }
 }
 

@@ -173,7 +173,9 @@ TEST(SoundSwitch, AClickFromEitherIconFlipsAgain) {
 TEST(PanelCodes, EachPanelChangeReportsItsCode) {
   auto r = runScript(
       "load MainMenu\nframes 1\nclick StartBtn\nactive LevelMenu\nclick BackBtn\n"
-      "active LevelMenu\nclick SettingBtn\nactive SettingsPanel\nclick CloseBtn\n"
+      "active LevelMenu\nclick SettingBtn\nactive SettingsPanel\n"
+      // The reward panels have close buttons too.
+      "click Canvas/SettingsPanel/CloseBtn\n"
       "active SettingsPanel\n",
       {"--host", "sim", "--reward", "off"});
   ASSERT_EQ(r.status, 0) << r.joined();

@@ -1,0 +1,60 @@
+// The service-button row.
+#include "scenes/service_buttons.h"
+
+#include <iterator>
+#include <string>
+
+#include "game/publisher/button_mgr.h"
+#include "scenes/build_helpers.h"
+
+namespace scenes {
+namespace {
+using game::BTN;
+
+struct ServiceButton {
+  const char* object;
+  BTN kind;
+  const char* handler;  ///< "" for none
+  const char* caption;
+};
+constexpr ServiceButton kServiceButtons[] = {
+    {"RewardBtn", BTN::REWARD, "clickReward", "视频"},
+    {"OrderBtn", BTN::ORDER, "clickBuy", "购买"},
+    {"MoreGameBtn", BTN::MOREGAME, "more", "更多"},
+    {"YinsiBtn", BTN::YINSI, "clickYS", "隐私"},
+    {"KefuBtn", BTN::KEFU, "", "客服"},
+    {"ExitBtn", BTN::EXIT, "exit", "退出"},
+    {"AgeBtn", BTN::AGE, "", "适龄提示"},
+    {"LangBtn", BTN::LANG, "changeLang", "中/EN"},
+};
+
+constexpr float kSize = 84;
+constexpr float kGap = 12;
+// Along the bottom edge of a portrait screen.
+constexpr float kRowY = -560;
+}  // namespace
+
+void addServiceButtons(engine::GameObject& canvas) {
+  constexpr int kCount = static_cast<int>(std::size(kServiceButtons));
+  const float rowWidth = kCount * kSize + (kCount - 1) * kGap;
+  engine::GameObject& row = uiRect(canvas, "ServiceButtons", 0, kRowY, rowWidth, kSize);
+  float x = -rowWidth / 2 + kSize / 2;
+  for (const ServiceButton& b : kServiceButtons) {
+    engine::GameObject& o = uiRect(row, b.object, x, 0, kSize, kSize);
+    x += kSize + kGap;
+    o.AddComponent<engine::Image>().color = {0.95f, 0.95f, 1, 1};
+    auto& mgr = o.AddComponent<game::ButtonMgr>();
+    mgr.name = b.kind;
+    auto& button = o.AddComponent<engine::Button>();
+    if (*b.handler) button.bind(mgr, b.handler);
+    if (b.kind == BTN::AGE) {
+      // The rating's picture, or its text from 18 on; the button picks one on its first frame.
+      uiRect(o, "img", 0, 0, kSize, kSize).AddComponent<engine::Image>();
+      label(o, "Text", 0, 0, kSize, kSize, b.caption, 18);
+    } else {
+      label(o, "Label", 0, 0, kSize, kSize, b.caption, 22);
+    }
+  }
+}
+
+}  // namespace scenes
