@@ -18,19 +18,9 @@ using game::RewardController;
 using publisher_test::Platform;
 using publisher_test::World;
 
-RewardController& router() {
-  return *RewardController::Instance;
-}
-game::RewardCanvas& canvas() {
-  return *router().currentCanvas;
-}
-
-engine::GameObject& panelNamed(std::string_view name) {
-  for (const auto& p : canvas().rewardPanels)
-    if (p && p->name == name) return *p;
-  ADD_FAILURE() << "no panel " << name;
-  std::abort();
-}
+using publisher_test::canvas;
+using publisher_test::panelNamed;
+using publisher_test::router;
 engine::GameObject* backdrop() {
   engine::Transform* t = canvas().transform().Find("RewardPanel");
   return t ? &t->gameObject() : nullptr;

@@ -1,6 +1,9 @@
 // A running engine with the game's scenes and a chosen host, for tests of the publisher layer.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +15,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/resources.h"
 #include "game/publisher/host_protocol.h"
+#include "game/publisher/reward_canvas.h"
+#include "game/publisher/reward_controller.h"
 #include "game/publisher/sim_host.h"
 #include "tests/support/line_log.h"
 
@@ -63,5 +68,19 @@ class World : public testing_support::CapturedLog {
  public:
   engine::Engine engine;
 };
+
+/// The live router, its reward canvas and one of its panels by name (the test fails without).
+inline game::RewardController& router() {
+  return *game::RewardController::Instance;
+}
+inline game::RewardCanvas& canvas() {
+  return *router().currentCanvas;
+}
+inline engine::GameObject& panelNamed(std::string_view name) {
+  for (const auto& p : canvas().rewardPanels)
+    if (p && p->name == name) return *p;
+  ADD_FAILURE() << "no panel " << name;
+  std::abort();
+}
 
 }  // namespace publisher_test

@@ -23,18 +23,9 @@ using publisher_test::World;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-RewardController& router() {
-  return *RewardController::Instance;
-}
-game::RewardCanvas& canvas() {
-  return *router().currentCanvas;
-}
-engine::GameObject& panelNamed(std::string_view name) {
-  for (const auto& p : canvas().rewardPanels)
-    if (p && p->name == name) return *p;
-  ADD_FAILURE() << "no panel " << name;
-  std::abort();
-}
+using publisher_test::canvas;
+using publisher_test::panelNamed;
+using publisher_test::router;
 game::RewardPanel& rewardPanel(std::string_view name) {
   return *panelNamed(name).GetComponent<game::RewardPanel>();
 }
