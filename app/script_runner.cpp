@@ -132,8 +132,7 @@ std::string unescape(std::string_view t) {
       out += '\r', ++i;
     else if (n == 't')
       out += '\t', ++i;
-    else if (n == 'x' && i + 3 < t.size() + 0 && hexDigit(t[i + 2]) >= 0 &&
-             hexDigit(t[i + 3]) >= 0) {
+    else if (n == 'x' && i + 3 < t.size() && hexDigit(t[i + 2]) >= 0 && hexDigit(t[i + 3]) >= 0) {
       out += static_cast<char>(hexDigit(t[i + 2]) * 16 + hexDigit(t[i + 3]));
       i += 3;
     } else {

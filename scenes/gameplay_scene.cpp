@@ -13,6 +13,7 @@
 #include "game/play/game_manger.h"
 #include "game/play/item_slot.h"
 #include "game/play/level_data.h"
+#include "game/play/level_solver.h"
 #include "game/play/swipe.h"
 #include "game/services/localization.h"
 #include "scenes/build_helpers.h"
@@ -125,16 +126,16 @@ Shape itemShape(game::ItemKind k) {
 // One layout: every slot of its data file, stored with its item hidden and named after its kind
 // and its place among the slots of that kind ("coke3").
 void addSlots(GameObject& layout, const game::LevelData& data) {
-  int seen[game::kItemKindCount] = {};
-  for (const game::SlotSpec& s : data.slots) {
+  const std::vector<std::string> names = game::slotNames(data);
+  for (size_t i = 0; i < data.slots.size(); ++i) {
+    const game::SlotSpec& s = data.slots[i];
     const game::ItemKindTraits& k = game::traits(s.kind);
-    const game::CompartmentTraits& c = game::traits(s.compartment);
-    const int n = ++seen[static_cast<size_t>(s.kind)];
-    GameObject& slot = shape(layout, std::string(k.tag) + std::to_string(n), itemShape(s.kind),
-                             {c.x + s.x, c.y + s.y, 0}, {s.w, s.h, kSlotDepth}, k.color);
+    GameObject& slot = shape(layout, names[i], itemShape(s.kind), game::worldCenter(s),
+                             {s.w, s.h, kSlotDepth}, k.color);
     slot.tag = std::string(k.tag);
     slot.GetComponent<engine::MeshRenderer>()->setEnabled(false);
-    collider(slot, {s.w, s.h, 0.5f}, true);
+    // The collider is the box the level's solver reasons about.
+    collider(slot, {s.w, s.h, game::kSlotBoxDepth}, true);
     // The first child: a shine shown once an item stands in the slot.
     GameObject& shine = shape(slot, "Shine", Shape::Circle, {s.w * 0.25f, s.h * 0.25f, -0.2f},
                               {0.12f, 0.12f, 0.01f}, Color{1, 1, 1, 0.8f});
@@ -168,7 +169,7 @@ void addBaskets(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& bask
                            AnimKey{0.2f, std::nullopt, 0.0f, std::nullopt, std::nullopt}},
                           true});
     marker(b, "Label", {0, -0.3f, -0.35f});
-    for (int s = 0; s < 9; ++s)
+    for (int s = 0; s < game::kBasketItems; ++s)
       shape(b, "Item" + std::to_string(s + 1), itemShape(k.kind),
             {(static_cast<float>(s % 3) - 1) * 0.32f, static_cast<float>(s / 3) * 0.22f - 0.12f,
              -0.32f},

@@ -143,7 +143,7 @@ void Renderer::remove(MeshRenderer& m) {
 }
 void Renderer::addUi(Component& c, UiKind kind, uint32_t& slot) {
   slot = static_cast<uint32_t>(ui_.size());
-  ui_.push_back({&c, kind});
+  ui_.push_back({&c, kind, &slot});
   dirty_ = true;
 }
 void Renderer::removeUi(Component& c, uint32_t& slot) {
@@ -177,12 +177,7 @@ void Renderer::refresh() {
   std::erase(meshes_, nullptr);
   for (size_t i = 0; i < meshes_.size(); ++i) meshes_[i]->slot_ = static_cast<uint32_t>(i);
   std::erase_if(ui_, [](const UiEntry& e) { return e.component == nullptr; });
-  for (size_t i = 0; i < ui_.size(); ++i) {
-    Component* c = ui_[i].component;
-    if (auto* t = dynamic_cast<Text*>(c)) t->slot_ = static_cast<uint32_t>(i);
-    if (auto* im = dynamic_cast<Image*>(c)) im->slot_ = static_cast<uint32_t>(i);
-    if (auto* b = dynamic_cast<Button*>(c)) b->slot_ = static_cast<uint32_t>(i);
-  }
+  for (size_t i = 0; i < ui_.size(); ++i) *ui_[i].slot = static_cast<uint32_t>(i);
 
   // Hierarchy order: the survive-load root first, then the active scene, depth-first.
   uint32_t next = 0;

@@ -171,6 +171,7 @@ class Renderer {
   struct UiEntry {
     Component* component;
     UiKind kind;
+    uint32_t* slot;  // the element's own record of its place in ui_
   };
   struct UiCache {
     Component* component;

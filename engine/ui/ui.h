@@ -60,8 +60,7 @@ class Text final : public Component {
   std::string_view className() const override { return "Text"; }
 
  private:
-  friend class Renderer;
-  uint32_t slot_ = UINT32_MAX;
+  uint32_t slot_ = UINT32_MAX;  ///< place in the renderer's UI list, kept by the renderer
 };
 
 /// A picture with an optional override and a fill fraction.
@@ -80,8 +79,7 @@ class Image final : public Component {
   std::string_view className() const override { return "Image"; }
 
  private:
-  friend class Renderer;
-  uint32_t slot_ = UINT32_MAX;
+  uint32_t slot_ = UINT32_MAX;  ///< place in the renderer's UI list, kept by the renderer
 };
 
 /// A clickable button. Handlers are (component, operation name) pairs bound in the scene.
@@ -117,8 +115,7 @@ class Button final : public Component {
   std::string_view className() const override { return "Button"; }
 
  private:
-  friend class Renderer;
-  uint32_t slot_ = UINT32_MAX;
+  uint32_t slot_ = UINT32_MAX;  ///< place in the renderer's UI list, kept by the renderer
 };
 
 /// The topmost clickable button under screen pixel (px, py) in the current engine, or nullptr.

@@ -7,6 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/ui.h"
+#include "game/common/game_calls.h"
 #include "game/publisher/constant.h"
 #include "game/publisher/reward_controller.h"
 #include "game/services/audio_manager.h"
@@ -66,7 +67,7 @@ void LevelSelectBtn::FixedUpdate() {
 }
 
 void LevelSelectBtn::LoadSelectScene() {
-  if (AudioManager* sound = AudioManager::instance.get()) sound->Play("Click");
+  playSound("Click");
   if (levelName <= unlockedLevel()) {
     // The load happens after this handler, so the play scene reads the level written here.
     engine::SceneManager::LoadScene("GamePlay");

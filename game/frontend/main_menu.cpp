@@ -7,6 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/ui.h"
+#include "game/common/game_calls.h"
 #include "game/publisher/constant.h"
 #include "game/publisher/reward_controller.h"
 #include "game/services/audio_manager.h"
@@ -33,21 +34,6 @@ int balance() {
   return prefs().getInt(saved::kCoins, saved::kCoinsDefault);
 }
 
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (engine::GameObject* g = o.get()) g->SetActive(on);
-}
-
-void playSoundNamed(const char* name) {
-  if (AudioManager* sound = AudioManager::instance.get()) sound->Play(name);
-}
-
-// Tells the router where the player is; a panel key asks for that reward panel instead.
-void reportState(int code, std::string_view panel) {
-  if (RewardController* router = RewardController::Instance.get())
-    router->ChangeThePanelState(code, std::string(panel), "");
-  else
-    engine::Log::error("MainMenu: no RewardController for game state " + std::to_string(code));
-}
 }  // namespace
 
 void MainMenu::Awake() {
@@ -80,7 +66,7 @@ void MainMenu::UpdateUI() {
 }
 
 engine::Routine MainMenu::CountCoins() {
-  playSoundNamed("Coins");
+  playSound("Coins");
   // The balance is read again at every test: an addition meanwhile lengthens the run.
   while (currCoins < balance()) {
     currCoins = saved::saturatingAdd(currCoins, kCountStep);
@@ -113,7 +99,7 @@ void MainMenu::applySoundSwitch() {
 }
 
 void MainMenu::OnPlayBtnClick() {
-  playSoundNamed("Click");
+  playSound("Click");
   show(levelMenu, true);
   const int unlocked = prefs().getInt(saved::kUnlockLevel, saved::kUnlockLevelDefault);
   // With every level unlocked there is nothing left to offer.
@@ -121,19 +107,19 @@ void MainMenu::OnPlayBtnClick() {
 }
 
 void MainMenu::OnSettingBtnClick() {
-  playSoundNamed("Click");
+  playSound("Click");
   show(settingMenu, true);
   reportState(5, {});
 }
 
 void MainMenu::OnBackBtnClick() {
-  playSoundNamed("Click");
+  playSound("Click");
   show(levelMenu, false);
   reportState(1, kFreeCoinsPanel);
 }
 
 void MainMenu::CloseSettingMenu() {
-  playSoundNamed("Click");
+  playSound("Click");
   show(settingMenu, false);
   reportState(1, {});
 }
@@ -145,7 +131,7 @@ void MainMenu::OnSoundBtnClick() {
 }
 
 void MainMenu::OnClickSound() {
-  playSoundNamed("Click");
+  playSound("Click");
 }
 
 void MainMenu::PlayBtn() {

@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/ui.h"
+#include "game/common/game_calls.h"
 #include "game/common/interstitial.h"
 #include "game/play/basket.h"
 #include "game/play/compartment.h"
@@ -43,22 +44,6 @@ constexpr int kWinAt = 50;
 int countOf(ItemKind k) {
   Basket* b = Basket::of(k);
   return b ? b->count : 0;
-}
-
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (engine::GameObject* g = o.get()) g->SetActive(on);
-}
-
-// Reports a game state to the host through the router, with no panel key.
-void reportState(int code) {
-  if (RewardController* router = RewardController::Instance.get())
-    router->ChangeThePanelState(code, "", "");
-  else
-    engine::Log::error("UIManager: no RewardController for game state " + std::to_string(code));
-}
-
-void playSoundNamed(const char* name) {
-  if (AudioManager* sound = AudioManager::instance.get()) sound->Play(name);
 }
 
 engine::PrefStore& prefs() {
@@ -111,7 +96,7 @@ void UIManager::Update() {
 }
 
 void UIManager::NextLeveBtnF() {
-  playSoundNamed("button");
+  playSound("button");
   closeAllCompartments();
   StartCoroutine(LevelAccuracy());
 }
@@ -152,14 +137,14 @@ engine::Routine UIManager::LevelFailFun() {
 }
 
 void UIManager::BoxOffBtnOff() {
-  playSoundNamed("button");
+  playSound("button");
   closeAllCompartments();
-  if (Constant* bridge = Constant::instance.get()) bridge->wuchu();
+  reportTap();
 }
 
 void UIManager::OnPauseBtnClick() {
   engine::Log::info("游戏暂停");
-  playSoundNamed("Click");
+  playSound("Click");
   show(pausePanel, true);
   reportState(6);
   engine::Time::setTimeScale(0);
@@ -168,26 +153,26 @@ void UIManager::OnPauseBtnClick() {
 void UIManager::OnResumeBtnClick() {
   engine::Time::setTimeScale(1);
   engine::Log::info("继续游戏");
-  playSoundNamed("Click");
+  playSound("Click");
   show(pausePanel, false);
   reportState(isStart ? 5 : 4);
 }
 
 void UIManager::OnReplayBtnClick() {
   engine::Time::setTimeScale(1);
-  playSoundNamed("Click");
+  playSound("Click");
   InterstitialStep();
   engine::SceneManager::LoadScene("GamePlay");
 }
 
 void UIManager::OnMainMenuBtnClick() {
   engine::Time::setTimeScale(1);
-  playSoundNamed("Click");
+  playSound("Click");
   engine::SceneManager::LoadScene("MainMenu");
 }
 
 void UIManager::OnNextBtnClick() {
-  playSoundNamed("Click");
+  playSound("Click");
   if (saved::currentLevel() >= saved::kLevelCount) {
     engine::SceneManager::LoadScene("MainMenu");
     return;
@@ -197,7 +182,7 @@ void UIManager::OnNextBtnClick() {
 }
 
 void UIManager::OnDoubleCoinsBtnClick() {
-  playSoundNamed("Click");
+  playSound("Click");
   if (!doubleCoinsReward)
     doubleCoinsReward = [] {
       engine::Log::info("双倍金币");

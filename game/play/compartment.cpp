@@ -6,7 +6,6 @@
 #include "game/common/add_one_of.h"
 #include "game/level/ui_manager.h"
 #include "game/play/play_common.h"
-#include "game/publisher/reward_controller.h"
 
 namespace game {
 
@@ -28,8 +27,7 @@ engine::Ref<Compartment>* const kSlots[kCompartmentCount] = {
     &bottombox2::_bottombox2, &bottombox3::_bottombox3};
 
 void showBoxOffButton(bool on) {
-  if (UIManager* ui = UIManager::_UIManager.get())
-    if (engine::GameObject* b = ui->BoxOffBtn.get()) b->SetActive(on);
+  if (UIManager* ui = UIManager::_UIManager.get()) show(ui->BoxOffBtn, on);
 }
 }  // namespace
 
@@ -100,10 +98,7 @@ void door1::OnMouseDown() {
     if (engine::GameObject* p = panel->get(); p && p->activeSelf()) return;
   engine::Log::info("开始游戏");
   playSound("FridgeOpen");
-  if (RewardController* router = RewardController::Instance.get())
-    router->ChangeThePanelState(2, "", "");
-  else
-    engine::Log::error("door1: no RewardController for game state 2");
+  reportState(2);
   ui->isStart = true;
   setFlags(*this, "door1Open", true, "door1Close", false);
   tutorial::advance(0);

@@ -108,6 +108,15 @@ std::optional<SlotSpec> readSlot(const json& v, std::string& wrong) {
 
 }  // namespace
 
+std::vector<std::string> slotNames(const LevelData& level) {
+  std::vector<std::string> names;
+  int seen[kItemKindCount] = {};
+  for (const SlotSpec& s : level.slots)
+    names.push_back(std::string(traits(s.kind).tag) +
+                    std::to_string(++seen[static_cast<size_t>(s.kind)]));
+  return names;
+}
+
 engine::Vector3 worldCenter(const SlotSpec& slot) {
   const CompartmentTraits& shelf = traits(slot.compartment);
   return {shelf.x + slot.x, shelf.y + slot.y, 0};

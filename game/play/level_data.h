@@ -44,6 +44,10 @@ struct LevelData {
                                     ///< "FILE: what (nothing read)"
 };
 
+/// The scene's name of each slot, in file order: its kind's tag and its place among the slots of
+/// that kind, from 1 ("coke3").
+std::vector<std::string> slotNames(const LevelData& level);
+
 /// Reads a layout. The text is one JSON object whose "slots" member is a list of slot objects:
 ///   {"kind": "coke", "compartment": "midbox1", "position": [-0.6, 0.5], "size": [0.5, 0.8]}
 /// with a kind tag, a compartment class name, the centre's offset from the shelf's centre and the

@@ -5,8 +5,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
-#include "game/publisher/constant.h"
-#include "game/services/audio_manager.h"
 
 namespace game {
 
@@ -23,14 +21,6 @@ void setFlags(engine::Component& c, std::string_view first, bool firstValue,
     a->SetBool(first, firstValue);
     a->SetBool(second, secondValue);
   }
-}
-
-void playSound(std::string_view name) {
-  if (AudioManager* sound = AudioManager::instance.get()) sound->Play(std::string(name));
-}
-
-void reportTap() {
-  if (Constant* bridge = Constant::instance.get()) bridge->wuchu();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "game/common/game_calls.h"
 
 namespace game {
 
@@ -15,10 +16,6 @@ engine::Animator* animatorOf(engine::Component& c);
 /// always change in open/close pairs, in this order).
 void setFlags(engine::Component& c, std::string_view first, bool firstValue,
               std::string_view second, bool secondValue);
-/// Plays a sound effect through the sound manager.
-void playSound(std::string_view name);
-/// Reports a tap on the play field to the host through the bridge.
-void reportTap();
 /// The line a press on a bottom compartment or the second door logs.
 inline constexpr std::string_view kDestroyAfterClick =
     "The pressed object is destroyed after the click";

@@ -29,9 +29,7 @@ void swipe::Update() {
       t.setPosition({-kSnap, p.y, p.z});
   }
   // Holding the pan object clears the last tutorial step.
-  if (UIManager* ui = UIManager::_UIManager.get())
-    if (engine::GameObject* hand = ui->HandTutorial.get(); hand && hand->children().size() > 3)
-      hand->children()[3]->SetActive(false);
+  tutorial::end(TutorialEnd::HideStep3);
 }
 
 void swipe::describe(engine::Inspector& in) {

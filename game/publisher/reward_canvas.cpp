@@ -3,6 +3,7 @@
 
 #include "engine/core/inspector.h"
 #include "engine/platform/log.h"
+#include "game/common/game_calls.h"
 #include "game/publisher/constant.h"
 #include "game/publisher/reward_controller.h"
 #include "game/publisher/reward_panel.h"
@@ -118,7 +119,7 @@ void RewardCanvas::ClosePanel(RewardPanel& panel) {
 }
 
 void RewardCanvas::OnCloseBtnClick(RewardPanel& panel) {
-  if (AudioManager* sound = AudioManager::instance.get()) sound->Play("Click");
+  playSound("Click");
   ClosePanel(panel);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
+#include "game/common/game_calls.h"
 #include "game/services/saved_state.h"
 
 namespace game {
@@ -11,10 +12,6 @@ namespace {
 
 engine::PrefStore& prefs() {
   return engine::Engine::current().prefs();
-}
-
-void show(const engine::Ref<engine::GameObject>& icon, bool on) {
-  if (engine::GameObject* o = icon.get()) o->SetActive(on);
 }
 
 }  // namespace

@@ -12,14 +12,10 @@ namespace testing_support {
 
 /// Presses each placement's compartment (closing the open one first with the close button)
 /// and basket when they change, then its slot, for layout `layout` (0..2) of the play scene.
-/// Slot objects are named after their kind and their place among that kind's slots ("coke3").
+/// Slot objects carry the names game::slotNames gives them ("coke3").
 inline std::string placementScript(const game::LevelData& data, const std::vector<int>& placement,
                                    int layout) {
-  std::vector<std::string> names;
-  int seen[game::kItemKindCount] = {};
-  for (const game::SlotSpec& s : data.slots)
-    names.push_back(std::string(game::traits(s.kind).tag) +
-                    std::to_string(++seen[static_cast<size_t>(s.kind)]));
+  const std::vector<std::string> names = game::slotNames(data);
   const std::string level = "Levels/Level" + std::to_string(layout + 1) + "/";
   std::string script;
   int open = -1, kind = -1;
