@@ -161,7 +161,6 @@ class Engine {
   void queueCall(Component& target, std::string method, std::string argument = {});
   void queueKey(Key key, bool down);
   void queueTouchMove(float dx, float dy);
-  size_t pendingInput() const { return inputQueue_.size(); }
 
   // ---- host messages ----
   /// Queues a host message; it is delivered at the start of the next frame.

@@ -99,8 +99,4 @@ bool Button::boundTo(std::string_view method) const {
   return false;
 }
 
-Button* pickButton(float px, float py) {
-  return Engine::current().renderer().pickButton(px, py);
-}
-
 }  // namespace engine

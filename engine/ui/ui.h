@@ -118,7 +118,4 @@ class Button final : public Component {
   uint32_t slot_ = UINT32_MAX;  ///< place in the renderer's UI list, kept by the renderer
 };
 
-/// The topmost clickable button under screen pixel (px, py) in the current engine, or nullptr.
-Button* pickButton(float px, float py);
-
 }  // namespace engine
