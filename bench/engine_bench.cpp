@@ -118,6 +118,7 @@ void bootGame(Engine& engine, HeadlessBackend& backend, const char* scene) {
   config.audio = backend.openAudio();
   app::boot(engine, std::move(config));
   engine.start(scene);
+  engine.loadScene(scene);  // stays there: replaces the start-up notice the boot's hook asks for
 }
 
 void frameScene(benchmark::State& state, const char* scene, bool select) {
