@@ -556,6 +556,9 @@ void Engine::queueKey(Key key, bool down) {
 void Engine::queueTouchMove(float dx, float dy) {
   queueInput({.type = InputEvent::Type::TouchMove, .x = dx, .y = dy});
 }
+void Engine::queueFocus(bool focused) {
+  queueInput({.type = InputEvent::Type::FocusChange, .down = focused});
+}
 
 void Engine::deliverMessages() {
   while (!messages_.empty()) {
@@ -623,12 +626,14 @@ void Engine::pointerEvent(const InputEvent& ev) {
     // Interactable UI first: a button over the fridge takes the tap.
     if (Button* b = renderer_->pickButton(ev.x, ev.y)) {
       capture.button = b;
+      observe(ev, {});
       return;
     }
     Camera* cam = renderer_->mainCamera();
-    if (!cam) return;
-    Vector3 w = cam->screenToWorld(ev.x, ev.y);
-    if (Collider* hit = physics_->pick(w.x, w.y)) {
+    Vector3 w = cam ? cam->screenToWorld(ev.x, ev.y) : Vector3{};
+    Collider* hit = cam ? physics_->pick(w.x, w.y) : nullptr;
+    observe(ev, {.pressed = hit ? &hit->gameObject() : nullptr});
+    if (hit) {
       capture.object = &hit->gameObject();
       sendPress(hit->gameObject(), true);
     }
@@ -638,10 +643,21 @@ void Engine::pointerEvent(const InputEvent& ev) {
   capture = {};
   if (Button* b = taken.button.get()) {
     // A press that slides off the button before the release is no click.
-    if (b->clickable() && renderer_->buttonContains(*b, ev.x, ev.y)) b->click();
+    const bool click = b->clickable() && renderer_->buttonContains(*b, ev.x, ev.y);
+    observe(ev, {.clicked = click ? b : nullptr});
+    if (click) b->click();
   } else if (GameObject* o = taken.object.get()) {
+    observe(ev, {.released = o});
     sendPress(*o, false);  // the collider that took the press, wherever the pointer is now
+  } else {
+    observe(ev, {});
   }
+}
+
+void Engine::clickForCue(const InputEvent& ev, ButtonCue cue) {
+  Button* b = renderer_->topButtonFor(cue);
+  observe(ev, {.clicked = b});
+  if (b) b->click();
 }
 
 void Engine::resolveInput() {
@@ -656,27 +672,49 @@ void Engine::resolveInput() {
         break;
       case InputEvent::Type::PressObject:
       case InputEvent::Type::ReleaseObject:
-        if (GameObject* o = ev.object.get())
-          sendPress(*o, ev.type == InputEvent::Type::PressObject);
+        if (GameObject* o = ev.object.get()) {
+          const bool press = ev.type == InputEvent::Type::PressObject;
+          observe(ev, {.pressed = press ? o : nullptr, .released = press ? nullptr : o});
+          sendPress(*o, press);
+        }
         break;
       case InputEvent::Type::ClickButton:
-        if (auto* b = dynamic_cast<Button*>(ev.component.get())) b->click();
+        if (auto* b = dynamic_cast<Button*>(ev.component.get())) {
+          observe(ev, {.clicked = b});
+          b->click();
+        }
         break;
       case InputEvent::Type::CallOperation:
         if (Component* c = ev.component.get()) {
+          observe(ev, {});
           if (MethodCall call = findMethod(*c, ev.method))
             call.call(ev.argument);
           else
             Log::error("no operation " + ev.method + " on " + c->gameObject().name);
         }
         break;
-      case InputEvent::Type::KeyChange:
-        input.keys[static_cast<int>(ev.key)] = ev.down;
+      case InputEvent::Type::KeyChange: {
+        bool& held = input.keys[static_cast<int>(ev.key)];
+        const bool pressed = ev.down && !held;
+        held = ev.down;
+        // The phone's back key acts once per press, on the button that answers it.
+        if (pressed && ev.key == Key::Escape)
+          clickForCue(ev, ButtonCue::BackKey);
+        else
+          observe(ev, {});
         break;
+      }
       case InputEvent::Type::TouchMove:
+        observe(ev, {});
         input.touchCount = std::max(1, heldCount());
         input.touchDeltaX += ev.x;
         input.touchDeltaY += ev.y;
+        break;
+      case InputEvent::Type::FocusChange:
+        if (!ev.down)
+          clickForCue(ev, ButtonCue::FocusLost);
+        else
+          observe(ev, {});
         break;
     }
   }
@@ -731,6 +769,7 @@ void Engine::frame(double realDt) {
   inFrame_ = false;
   if (pendingLoad_ >= 0) applyLoad(std::exchange(pendingLoad_, -1));
   compactLists();
+  if (inputObserver_) inputObserver_->frameDone();
 }
 
 // ---- facades ----

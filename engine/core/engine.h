@@ -21,9 +21,10 @@ class PhysicsWorld;
 class HostActivity;
 class AdsService;
 class Renderer;
+class Button;
+enum class ButtonCue : uint8_t;
 class AudioOutput;
 class AudioSystem;
-class Button;
 class DrawList;
 
 /// A message from the host activity: call `method` on the object named `object` with `text`.
@@ -56,6 +57,7 @@ struct InputEvent {
     CallOperation,  ///< run operation `method` of `component` with `argument`
     KeyChange,      ///< `key` goes down or up
     TouchMove,      ///< the first touch moves by (x, y) pixels during this frame
+    FocusChange,    ///< the window gains (`down`) or loses focus
   };
   Type type = Type::PointerDown;
   float x = 0, y = 0;
@@ -65,6 +67,23 @@ struct InputEvent {
   Ref<GameObject> object{};
   Ref<Component> component{};
   std::string method{}, argument{};
+};
+
+/// What one input event reached when the frame resolved it.
+struct InputOutcome {
+  GameObject* pressed = nullptr;   ///< the collider's object it pressed
+  GameObject* released = nullptr;  ///< the collider's object it released
+  Button* clicked = nullptr;       ///< the button it clicked
+};
+
+/// Watches input as the frame resolves it (the session recorder). It is told before the
+/// outcome's handlers run, so every object it names is still there.
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  virtual void resolved(const InputEvent& event, const InputOutcome& outcome) = 0;
+  /// The frame that resolved the events just ran (called at the end of every frame).
+  virtual void frameDone() {}
 };
 
 /// A callback the engine runs every frame after its own systems (tests hang probes here).
@@ -161,6 +180,11 @@ class Engine {
   void queueCall(Component& target, std::string method, std::string argument = {});
   void queueKey(Key key, bool down);
   void queueTouchMove(float dx, float dy);
+  /// Queues a change of the window's focus. Losing it clicks the topmost showing button that
+  /// answers a lost focus (the pause button in play).
+  void queueFocus(bool focused);
+  /// Watches every input event as frames resolve it; nullptr stops. Not owned.
+  void setInputObserver(InputObserver* observer) { inputObserver_ = observer; }
 
   // ---- host messages ----
   /// Queues a host message; it is delivered at the start of the next frame.
@@ -265,6 +289,11 @@ class Engine {
   void fixedSteps();
   void resolveInput();
   void pointerEvent(const InputEvent& ev);
+  void observe(const InputEvent& ev, const InputOutcome& outcome) {
+    if (inputObserver_) inputObserver_->resolved(ev, outcome);
+  }
+  /// Clicks the topmost showing button answering `cue`, if any.
+  void clickForCue(const InputEvent& ev, ButtonCue cue);
   void updatePass();
   void invokePass();
   void routinePass();
@@ -299,6 +328,7 @@ class Engine {
   std::vector<Ref<Component>> destroyComponents_;
   std::deque<HostMessage> messages_;
   std::vector<InputEvent> inputQueue_;
+  InputObserver* inputObserver_ = nullptr;
   std::vector<InputEvent> inputWork_;
   std::array<PointerCapture, kMaxPointers> captures_{};
   uint32_t heldPointers_ = 0;  ///< one bit per pointer that is down

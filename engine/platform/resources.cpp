@@ -81,6 +81,11 @@ const std::string& Resources::spritePath(uint32_t handle) {
   return handle < paths.size() ? paths[handle] : paths[0];
 }
 
+Sprite Resources::artSprite(std::string_view path) {
+  if (path.empty()) return {};
+  return Sprite{std::string(path), 0, 0, spriteHandle(path)};
+}
+
 Sprite Resources::loadSprite(std::string_view path) {
   std::string file = locate(path, {".png", ".bmp", ""});
   if (file.empty()) return {};

@@ -26,6 +26,9 @@ class Resources {
   static std::optional<std::string> loadText(std::string_view path);
   /// A sprite ("My/Textrues/8" finds .png or .bmp), or an empty sprite when there is none.
   static Sprite loadSprite(std::string_view path);
+  /// A named piece of art ("art/coke") that only a window loads (from its .svg); nothing is
+  /// read here, so a headless run touches no art file.
+  static Sprite artSprite(std::string_view path);
   /// The handle of a sprite path (made on first use), and back; handle 0 is no sprite.
   static uint32_t spriteHandle(std::string_view path);
   static const std::string& spritePath(uint32_t handle);

@@ -109,6 +109,9 @@ void MeshRenderer::describe(Inspector& in) {
   in.field("shape", shape);
   in.field("color", color);
   in.field("size", size);
+  std::string art = this->art.path;
+  in.field("art", art);
+  if (art != this->art.path) this->art = Resources::artSprite(art);
   bool visible = visible_;
   in.field("isVisible", visible);  // read-only: written by the renderer
 }
@@ -282,7 +285,7 @@ void Renderer::render() {
     d.layer = INT_MIN;
     d.shape = m.shape;
     d.color = m.color;
-    d.sprite = 0;
+    d.sprite = m.art.handle;
     d.fill = 1;
     d.fillMethod = FillMethod::Horizontal;
     d.text.clear();
@@ -335,6 +338,16 @@ Button* Renderer::pickButton(float px, float py) {
     if (!b->clickable() || !it->rect->contains(px, py)) continue;
     if (it->mask && !clipOf(*it).contains(px, py)) continue;
     return b;
+  }
+  return nullptr;
+}
+
+Button* Renderer::topButtonFor(ButtonCue cue) {
+  refresh();
+  for (auto it = uiOrder_.rbegin(); it != uiOrder_.rend(); ++it) {
+    if (it->kind != UiKind::Button || !it->rect) continue;
+    auto* b = static_cast<Button*>(it->component);
+    if (b->clickable() && b->answers(cue)) return b;
   }
   return nullptr;
 }

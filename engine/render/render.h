@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/collider.h"
+#include "engine/platform/resources.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ class Button;
 class Canvas;
 class RectTransform;
 class RectMask;
+enum class ButtonCue : uint8_t;
 
 /// Shapes a mesh renderer can draw.
 enum class Shape { Box, RoundedBox, Can, Circle, Quad };
@@ -86,6 +88,9 @@ class MeshRenderer final : public Component {
   Shape shape = Shape::Box;
   Color color{1, 1, 1, 1};
   Vector3 size{1, 1, 1};  ///< local extent before the transform's scale
+  /// Art a window paints in the shape's place (Resources::artSprite: nothing is loaded here);
+  /// none paints the plain shape in `color`.
+  Sprite art;
   bool isVisible() const { return visible_; }
   Aabb worldBounds() const;
   /// The bounds it has when its object stands at `pose`.
@@ -110,7 +115,7 @@ struct DrawItem {
   int layer = INT_MIN;  ///< UI: its canvas's sorting order; meshes: INT_MIN (under every canvas)
   Shape shape = Shape::Quad;
   Color color;
-  uint32_t sprite = 0;  ///< images: the sprite handle (Resources::spritePath), 0 for a plain fill
+  uint32_t sprite = 0;  ///< the sprite or art handle (Resources::spritePath), 0 for a plain fill
   float fill = 1;       ///< images: the fraction shown, 0..1
   FillMethod fillMethod = FillMethod::Horizontal;
   std::string text;  ///< labels: UTF-8 text
@@ -155,6 +160,8 @@ class Renderer {
   Camera* mainCamera();
   /// The topmost clickable button under screen pixel (px, py), or nullptr.
   Button* pickButton(float px, float py);
+  /// The topmost clickable button answering `cue` (the back key, a lost focus), or nullptr.
+  Button* topButtonFor(ButtonCue cue);
   /// True when (px, py) lies on the button's rectangle, inside the masks above it.
   bool buttonContains(const Button& button, float px, float py);
 

@@ -83,6 +83,10 @@ class Image final : public Component {
 };
 
 /// A clickable button. Handlers are (component, operation name) pairs bound in the scene.
+/// Cues outside the screen that click a button while it shows, as a tap on it would: the
+/// phone's back key (Escape on a desktop) and the window losing focus.
+enum class ButtonCue : uint8_t { BackKey = 1, FocusLost = 2 };
+
 class Button final : public Component {
  public:
   struct Binding {
@@ -94,6 +98,11 @@ class Button final : public Component {
   ~Button() override;
   bool interactable = true;
   std::vector<Binding> onClick;
+  bool backKey = false;      ///< the back key clicks the topmost such button that shows
+  bool onFocusLost = false;  ///< losing the window's focus clicks the topmost such button
+  bool answers(ButtonCue cue) const {
+    return cue == ButtonCue::BackKey ? backKey : cue == ButtonCue::FocusLost && onFocusLost;
+  }
 
   /// Adds a handler: `method` of `target`, looked up by name when clicked.
   void bind(Component& target, std::string method) {
@@ -111,7 +120,11 @@ class Button final : public Component {
   /// Runs the handlers in order; a handler whose target is gone logs an error.
   void click();
   bool boundTo(std::string_view method) const;
-  void describe(Inspector& in) override { in.field("interactable", interactable); }
+  void describe(Inspector& in) override {
+    in.field("interactable", interactable);
+    in.field("backKey", backKey);
+    in.field("onFocusLost", onFocusLost);
+  }
   std::string_view className() const override { return "Button"; }
 
  private:
