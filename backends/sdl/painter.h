@@ -1,0 +1,41 @@
+// Paints the engine's draw list with SDL_Renderer: shapes, art, images and text.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class DrawList;
+}
+
+namespace sdl {
+
+/// Turns one frame's draw list into pixels. Textures (art rasterised for the output's pixel
+/// density, sprites, rendered texts) are cached by what they show and kept between frames.
+class Painter {
+ public:
+  /// `assets`: the resources folder (art under art/, sprites under My/).
+  Painter(SDL_Renderer* renderer, std::string assets);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  /// Paints `list` (engine screen pixels, `screenW`×`screenH`) into `viewport` (output
+  /// pixels) of the renderer's target, over `background`.
+  void paint(const engine::DrawList& list, int screenW, int screenH, const SDL_Rect& viewport,
+             engine::Color background);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+/// Writes the renderer's current target (or `area` of it) as a PNG. Call before presenting.
+bool savePng(SDL_Renderer* renderer, const SDL_Rect* area, const std::string& file,
+             std::string& error);
+
+}  // namespace sdl
