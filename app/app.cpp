@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "app/boot.h"
 #include "app/options.h"
@@ -22,15 +23,32 @@
 namespace app {
 namespace {
 
-std::string defaultAssets() {
+// The folders the program looks for its assets in, first found wins: beside the program (a
+// build tree, an unpacked archive), then the data folder of an installed copy
+// (PREFIX/share/fridgefill/assets beside PREFIX/bin). Both are found from the program's own
+// place, never from where it was built.
+std::vector<std::filesystem::path> assetCandidates() {
   std::error_code ec;
-  // An installed copy next to the program wins over the source tree it was built from.
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    auto beside = exe.parent_path() / "assets";
-    if (std::filesystem::is_directory(beside / "My", ec)) return beside.string();
+  if (ec) return {};
+  const std::filesystem::path dir = exe.parent_path();
+  std::vector<std::filesystem::path> found{dir / "assets"};
+  // Up as many levels as the install puts the program below its prefix ("bin": one).
+  std::filesystem::path prefix = dir;
+  for (const auto& part : std::filesystem::path(FF_BIN_DIR)) {
+    (void)part;
+    prefix = prefix.parent_path();
   }
-  return FF_DEFAULT_ASSETS;
+  found.push_back(prefix / FF_DATA_DIR / "assets");
+  return found;
+}
+
+std::string defaultAssets() {
+  std::vector<std::filesystem::path> candidates = assetCandidates();
+  std::error_code ec;
+  for (const auto& c : candidates)
+    if (std::filesystem::is_directory(c / "My", ec)) return c.string();
+  return candidates.empty() ? std::string("assets") : candidates.front().string();
 }
 
 // The host the game runs in: the simulated one, or none (not Android).
@@ -83,6 +101,17 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   if (!scenes::isScene(opt.firstScene))
     return usageError(err, "bad value for --first-scene: '" + opt.firstScene + "'");
 
+  std::string assets = opt.assets;
+  if (assets.empty()) {
+    assets = defaultAssets();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(assets) / "My", ec)) {
+      err << "fridgefill: cannot find the game's assets (looked in " << assets
+          << " and the installed data folder); pass --assets DIR\n";
+      return 2;
+    }
+  }
+
   std::string prefsPath = opt.prefs.empty() ? defaultPrefsPath() : opt.prefs;
   {
     std::error_code ec;
@@ -95,7 +124,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   std::unique_ptr<engine::Backend> backend = std::make_unique<engine::HeadlessBackend>();
 
   BootConfig config;
-  config.assets = opt.assets.empty() ? defaultAssets() : opt.assets;
+  config.assets = assets;
   config.seed = opt.seed;
   config.prefs = std::make_unique<engine::PrefStore>(prefsPath);
   config.host = makeHost(opt);
