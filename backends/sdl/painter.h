@@ -25,9 +25,15 @@ class Painter {
   Painter& operator=(const Painter&) = delete;
 
   /// Paints `list` (engine screen pixels, `screenW`×`screenH`) into `viewport` (output
-  /// pixels) of the renderer's target, over `background`.
+  /// pixels) of the renderer's target, over `background`; the rest of the target is cleared to
+  /// black. It draws with the renderer's viewport set to the whole target and leaves it so,
+  /// with no clip rectangle.
   void paint(const engine::DrawList& list, int screenW, int screenH, const SDL_Rect& viewport,
              engine::Color background);
+
+  /// Cached label textures and rasterised art (for tests and the benchmark).
+  size_t textCacheSize() const;
+  size_t artCacheSize() const;
 
  private:
   struct Impl;
