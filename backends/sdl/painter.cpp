@@ -110,22 +110,36 @@ struct Painter::Impl {
   void vertex(SDL_FPoint p, SDL_Color c, float u = 0, float v = 0) {
     vertices.push_back({p, c, {u, v}});
   }
-  /// A convex outline (engine points, in order) as a fan around its first point's centre.
+  /// A convex outline (engine points, in order) as a strip of triangles from its top down:
+  /// the software renderer scans each triangle's bounding box, so thin slabs cost about the
+  /// shape's own area where a fan from the centre costs many times it.
   void fan(const Frame& f, const std::vector<SDL_FPoint>& outline, SDL_Color c) {
+    const int n = static_cast<int>(outline.size());
+    if (n < 3) return;
     const int base = static_cast<int>(vertices.size());
-    float mx = 0, my = 0;
-    for (SDL_FPoint p : outline) {
-      mx += p.x;
-      my += p.y;
+    int top = 0;
+    for (int i = 0; i < n; ++i) {
+      vertex(place(f, outline[static_cast<size_t>(i)].x, outline[static_cast<size_t>(i)].y), c);
+      if (vertices.back().position.y < vertices[static_cast<size_t>(base + top)].position.y)
+        top = i;
     }
-    const float n = static_cast<float>(outline.size());
-    vertex(place(f, mx / n, my / n), c);
-    for (SDL_FPoint p : outline) vertex(place(f, p.x, p.y), c);
-    const int count = static_cast<int>(outline.size());
-    for (int i = 0; i < count; ++i) {
-      indices.push_back(base);
-      indices.push_back(base + 1 + i);
-      indices.push_back(base + 1 + (i + 1) % count);
+    auto y = [&](int i) { return vertices[static_cast<size_t>(base + i)].position.y; };
+    auto tri = [&](int a, int b, int d) {
+      indices.push_back(base + a);
+      indices.push_back(base + b);
+      indices.push_back(base + d);
+    };
+    int l = (top + n - 1) % n, r = (top + 1) % n;
+    tri(top, r, l);
+    for (int used = 3; used < n; ++used) {
+      const int nl = (l + n - 1) % n, nr = (r + 1) % n;
+      if (y(nr) <= y(nl)) {
+        tri(l, r, nr);
+        r = nr;
+      } else {
+        tri(l, r, nl);
+        l = nl;
+      }
     }
   }
   void quad(const Frame& f, float x, float y, float w, float h, SDL_Color c) {
