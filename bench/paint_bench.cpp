@@ -86,15 +86,37 @@ bool tap(Engine& engine, std::initializer_list<const char*> names) {
   return true;
 }
 
-void paintScene(benchmark::State& state, const char* scene, bool withFrame, bool open = false) {
+enum class Setup { Plain, Open, CountUp };
+
+/// Brings the play scene to `setup`; false (with the benchmark skipped) when it cannot.
+bool prepare(benchmark::State& state, Engine& engine, Setup setup) {
+  if (setup == Setup::Open && !tap(engine, {"door1", "midbox2", "basketCoke"})) {
+    state.SkipWithError("the play scene has no such object");
+    return false;
+  }
+  if (setup == Setup::CountUp) {
+    // The accuracy counts up on the next-level panel (too large to reach during the run).
+    engine.frame(HeadlessBackend::kFrameSeconds);
+    GameObject* ui = GameObject::Find("UIManager");
+    Component* manager = ui ? ui->componentByClass("UIManager") : nullptr;
+    if (!manager) {
+      state.SkipWithError("the play scene has no UIManager");
+      return false;
+    }
+    writeField(*manager, "AccuracyValue", "1000000000", nullptr);
+    engine.queueCall(*manager, "NextLeveBtnF");
+    for (int i = 0; i < 120; ++i) engine.frame(HeadlessBackend::kFrameSeconds);
+  }
+  return true;
+}
+
+void paintScene(benchmark::State& state, const char* scene, bool withFrame,
+                Setup setup = Setup::Plain) {
   ScopedLogSink quiet([](std::string_view, std::string_view) {});
   Engine engine;
   HeadlessBackend backend;
   bootScene(engine, backend, scene);
-  if (open && !tap(engine, {"door1", "midbox2", "basketCoke"})) {
-    state.SkipWithError("the play scene has no such object");
-    return;
-  }
+  if (!prepare(state, engine, setup)) return;
   SoftTarget target;
   for (int i = 0; i < 10; ++i) {
     engine.frame(HeadlessBackend::kFrameSeconds);
@@ -106,7 +128,11 @@ void paintScene(benchmark::State& state, const char* scene, bool withFrame, bool
   });
   state.counters["draw_items"] = static_cast<double>(engine.drawList().size());
   state.counters["labels_cached"] = static_cast<double>(target.painter.textCacheSize());
-  target.snapshot(std::string(scene) + (open ? "_open" : "") + (withFrame ? "_frame" : "_paint"));
+  target.snapshot(std::string(scene) +
+                  (setup == Setup::Open      ? "_open"
+                   : setup == Setup::CountUp ? "_countup"
+                                             : "") +
+                  (withFrame ? "_frame" : "_paint"));
 }
 
 void BM_PaintScene(benchmark::State& state, const char* scene) {
@@ -117,12 +143,17 @@ void BM_FrameAndPaintScene(benchmark::State& state, const char* scene) {
 }
 // The fridge door and a compartment open, the coke basket selected: cans in view.
 void BM_PaintGamePlayOpen(benchmark::State& state) {
-  paintScene(state, "GamePlay", false, true);
+  paintScene(state, "GamePlay", false, Setup::Open);
+}
+// Frames while the accuracy counts up: a new label text every frame.
+void BM_FrameAndPaintGamePlayCountUp(benchmark::State& state) {
+  paintScene(state, "GamePlay", true, Setup::CountUp);
 }
 BENCHMARK_CAPTURE(BM_PaintScene, GamePlay, "GamePlay")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintGamePlayOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintScene, MainMenu, "MainMenu")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FrameAndPaintScene, GamePlay, "GamePlay")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FrameAndPaintScene, MainMenu, "MainMenu")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAndPaintGamePlayCountUp)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,21 @@
 
 #include "engine/platform/log.h"
 
+// Fontconfig keeps a little of the configuration it parses at start-up where no one can free
+// it; the leak checker of sanitized builds is told so (once per process, nothing grows).
+#if defined(__SANITIZE_ADDRESS__)
+#define FF_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FF_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef FF_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace sdl {
 
 namespace {

@@ -340,11 +340,11 @@ TEST(Painter, LongLabelWrapsInsideItsWidth) {
 TEST(Painter, CountingLabelKeepsTheCacheBounded) {
   Target t;
   DrawList list;
-  DrawItem& d = add(list, DrawItem::Kind::Text, {0, 0, 400, 100}, {0, 0, 0, 1});
-  d.fontSize = 30;
   DrawItem& still = add(list, DrawItem::Kind::Text, {0, 200, 400, 100}, {0, 0, 0, 1});
   still.fontSize = 30;
   still.text = "关卡 1";
+  DrawItem& d = add(list, DrawItem::Kind::Text, {0, 0, 400, 100}, {0, 0, 0, 1});  // the last push
+  d.fontSize = 30;
   for (int i = 0; i < 600; ++i) {
     d.text = std::to_string(i * 7);
     t.painter().paint(list, kScreenW, kScreenH, {0, 0, 360, 640}, kBackground);
@@ -385,6 +385,26 @@ TEST(Painter, SvgArtIsRasterisedAtItsOutputSize) {
   EXPECT_TRUE(near(t.at(100, 75), {127, 255, 127, 255}));
 }
 
+TEST(Painter, SvgArtSizedByItsViewBoxOrWithSingleQuotesIsDrawn) {
+  TempAssets dir;
+  dir.write("art/boxed.svg",
+            "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"\n"
+            "     viewBox=\"0,0,20,10\"><rect width=\"20\" height=\"10\" fill=\"#0000ff\"/></svg>");
+  dir.write("art/quoted.svg",
+            "<svg xmlns='http://www.w3.org/2000/svg' stroke-width='3' width='20' height='10'>"
+            "<rect width='20' height='10' fill='#0000ff'/></svg>");
+  for (const char* art : {"art/boxed", "art/quoted"}) {
+    testing_support::CapturedLog log;
+    Target t(dir.path());
+    DrawList list;
+    add(list, DrawItem::Kind::Image, {100, 100, 200, 100}, {1, 0, 0, 1}).sprite =
+        engine::Resources::artSprite(art).handle;
+    t.paint(list);
+    EXPECT_TRUE(near(t.at(100, 75), {0, 0, 255, 255})) << art;
+    EXPECT_TRUE(log.linesWith("[warning]").empty()) << log.joined();
+  }
+}
+
 TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
   struct Case {
     const char* path;
@@ -403,10 +423,9 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
     testing_support::CapturedLog log;
     Target t(dir.path());
     DrawList list;
-    DrawItem& mesh = add(list, DrawItem::Kind::Mesh, {100, 100, 200, 100}, {1, 0, 0, 1});
-    mesh.sprite = engine::Resources::spriteHandle(c.path);
-    DrawItem& image = add(list, DrawItem::Kind::Image, {100, 400, 200, 100}, {0, 0, 1, 1});
-    image.sprite = mesh.sprite;
+    const uint32_t handle = engine::Resources::spriteHandle(c.path);
+    add(list, DrawItem::Kind::Mesh, {100, 100, 200, 100}, {1, 0, 0, 1}).sprite = handle;
+    add(list, DrawItem::Kind::Image, {100, 400, 200, 100}, {0, 0, 1, 1}).sprite = handle;
     for (int i = 0; i < 3; ++i) t.paint(list);
     EXPECT_TRUE(near(t.at(100, 75), {255, 0, 0, 255}));
     EXPECT_TRUE(near(t.at(100, 225), {0, 0, 255, 255}));
