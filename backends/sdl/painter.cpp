@@ -371,8 +371,13 @@ struct Painter::Impl {
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    if (vp.x > 0 || vp.y > 0 || vp.x + vp.w < outW || vp.y + vp.h < outH || vp.w <= 0 ||
+        vp.h <= 0) {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);  // the bars beside a viewport narrower than the target
+    }
     if (vp.w <= 0 || vp.h <= 0 || screenW <= 0 || screenH <= 0) return;
     viewport = vp;
     ox = static_cast<float>(vp.x);

@@ -18,7 +18,8 @@ namespace sdl {
 /// density, sprites, rendered texts) are cached by what they show and kept between frames.
 class Painter {
  public:
-  /// `assets`: the resources folder (art under art/, sprites under My/).
+  /// `assets`: the resources folder (art under art/, sprites under My/). The painter owns
+  /// textures of `renderer`: destroy it before the renderer.
   Painter(SDL_Renderer* renderer, std::string assets);
   ~Painter();
   Painter(const Painter&) = delete;
