@@ -18,16 +18,23 @@ namespace sdl {
 /// density, sprites, rendered texts) are cached by what they show and kept between frames.
 class Painter {
  public:
-  /// `assets`: the resources folder (art under art/, sprites under My/).
+  /// `assets`: the resources folder (art under art/, sprites under My/). The painter owns
+  /// textures of `renderer`: destroy it before the renderer.
   Painter(SDL_Renderer* renderer, std::string assets);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
   /// Paints `list` (engine screen pixels, `screenW`×`screenH`) into `viewport` (output
-  /// pixels) of the renderer's target, over `background`.
+  /// pixels) of the renderer's target, over `background`; the rest of the target is cleared to
+  /// black. It draws with the renderer's viewport set to the whole target and leaves it so,
+  /// with no clip rectangle.
   void paint(const engine::DrawList& list, int screenW, int screenH, const SDL_Rect& viewport,
              engine::Color background);
+
+  /// Cached label textures and rasterised art (for tests and the benchmark).
+  size_t textCacheSize() const;
+  size_t artCacheSize() const;
 
  private:
   struct Impl;

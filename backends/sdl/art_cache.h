@@ -1,0 +1,63 @@
+// Pictures by sprite handle: SVG art rasterised at the size it is shown in output pixels, and
+// PNG/BMP sprites at their own size.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace sdl {
+
+/// A texture to draw an item with. `tinted`: the item's colour multiplies it (sprites, as a UI
+/// image tints its sprite); art keeps its own colours and takes only the item's alpha.
+struct Picture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  bool tinted = false;
+};
+
+/// Finds "<assets>/<path>.svg", then .png, then .bmp for a handle's path. A path with no
+/// readable file is one warning and draws as the plain item from then on. Art rasters are
+/// kept per (handle, size): a size within a small step of a kept one reuses it, and the least
+/// recently used go once there are too many or they hold too many pixels.
+class ArtCache {
+ public:
+  ArtCache(SDL_Renderer* renderer, std::string assets);
+  ~ArtCache();
+  ArtCache(const ArtCache&) = delete;
+  ArtCache& operator=(const ArtCache&) = delete;
+
+  /// The picture for `handle` shown `pixelW`×`pixelH` output pixels, or none (texture null).
+  Picture get(uint32_t handle, int pixelW, int pixelH, uint64_t frame);
+  /// Drops rasters past the budget (call once per frame).
+  void trim();
+  size_t rasterCount() const { return rasters_.size(); }
+
+ private:
+  enum class Kind : uint8_t { Missing, Svg, Raster };
+  struct Source {
+    Kind kind = Kind::Missing;
+    std::string file;
+    std::string svg;                // the SVG text, read once
+    SDL_Texture* sprite = nullptr;  // Raster: the whole sprite
+    int width = 0, height = 0;
+  };
+  struct ArtRaster {
+    uint32_t handle;
+    int wantW, wantH;  // the size asked for when rasterised
+    Picture picture;
+    uint64_t used;
+  };
+  Source& source(uint32_t handle);
+  Picture rasterise(uint32_t handle, Source& src, int w, int h, uint64_t frame);
+
+  SDL_Renderer* renderer_;
+  std::string assets_;
+  std::unordered_map<uint32_t, Source> sources_;
+  std::vector<ArtRaster> rasters_;
+};
+
+}  // namespace sdl
