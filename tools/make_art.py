@@ -170,9 +170,9 @@ def icecream():
     defs = [vgrad("scoop", [(0, "#ffd1dc"), (1, "#f48fb1")]),
             vgrad("tub", [(0, "#5fb8f0"), (1, "#2f86c8")], 1, 0)]
     stripes = []
-    for i in range(5):
-        x0 = 30 + i * 16
-        stripes.append(polygon([(x0, 54), (x0 + 7, 54), (x0 + 5, 95), (x0 - 1, 95)],
+    for top in (27, 43.5, 60, 76.5, 93):  # stripes that follow the tub's taper
+        bottom = 60 + (top - 60) * 64 / 84
+        stripes.append(polygon([(top - 4, 54), (top + 4, 54), (bottom + 3, 95), (bottom - 3, 95)],
                                fill="#ffffff", opacity=0.85))
     body = [
         path(scoop, fill="url(#scoop)", stroke=OUTLINE, stroke_width=4.5, stroke_linejoin="round"),
@@ -245,9 +245,10 @@ def strawbery():
                  (46, 68), (62, 64), (76, 58), (56, 78), (26, 52)]:
         seeds.append(ellipse(x, y, 2.2, 3.2, fill="#ffe066", stroke="#b38600", stroke_width=0.8))
     leaves = [(36, 26), (26, 10), (46, 20), (54, 4), (62, 20), (82, 10), (74, 26), (56, 30)]
-    sil = ("M20,30 C24,24 28,20 30,18 L26,10 L46,18 L54,4 L62,18 L82,10 L80,18 "
-           "C90,20 96,24 98,30 C108,42 96,60 78,72 C66,80 56,88 48,86 "
-           "C34,84 18,66 12,50 C8,40 12,34 20,30 Z")
+    # the outline: the berry with a low crown of leaves (no sharp turns, which a dashed
+    # stroke would spike at)
+    sil = ("M20,30 C24,22 32,16 40,18 C44,10 50,6 54,6 C58,6 64,10 68,18 C78,16 92,20 98,30 "
+           "C108,42 96,60 78,72 C66,80 56,88 48,86 C34,84 18,66 12,50 C8,40 12,34 20,30 Z")
     body = [
         path(berry, fill="url(#red)", stroke=OUTLINE, stroke_width=4.5, stroke_linejoin="round"),
         *seeds,
@@ -297,9 +298,9 @@ ITEMS = [
 def ghost(w, h, sil, colour):
     """The free place of a kind: its silhouette faintly filled, with a dashed outline."""
     return svg(w, h, [
-        path(sil, fill="#ffffff", fill_opacity=0.45, stroke="none"),
-        path(sil, fill=colour, fill_opacity=0.18, stroke=colour, stroke_opacity=0.9,
-             stroke_width=5, stroke_dasharray="10 7", stroke_linejoin="round",
+        path(sil, fill="#ffffff", fill_opacity=0.5, stroke="none"),
+        path(sil, fill=colour, fill_opacity=0.22, stroke=colour, stroke_opacity=0.9,
+             stroke_width=6, stroke_dasharray="10 6", stroke_linejoin="round",
              stroke_linecap="round"),
     ])
 
