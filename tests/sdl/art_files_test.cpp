@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -116,6 +117,37 @@ TEST(Art, EveryNameTheScenesUseIsAnSvgTheWindowDraws) {
     const fs::path file = fs::path(FF_DEFAULT_ASSETS) / (name + ".svg");
     ASSERT_TRUE(fs::is_regular_file(file)) << name << ": no " << file;
     EXPECT_EQ(drawFault(file, 64, 64), "") << name;
+  }
+}
+
+// The colour of the rasterised `file` at (x, y) of a w x h picture, or nothing.
+std::optional<SDL_Color> pixelAt(const fs::path& file, int w, int h, int x, int y) {
+  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+  if (!rw) return std::nullopt;
+  SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  if (!loaded) return std::nullopt;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return std::nullopt;
+  SDL_LockSurface(s);
+  const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+  SDL_Color c{p[0], p[1], p[2], p[3]};
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return c;
+}
+
+TEST(Art, EachFridgeBackIsDrawnInItsLooksColour) {
+  // The body's rim, left of the cabinet: the look's colour, lightly shaded.
+  for (const game::FridgeLook& look : game::kFridgeLooks) {
+    const auto c =
+        pixelAt(fs::path(FF_DEFAULT_ASSETS) / (std::string(look.art) + ".svg"), 400, 480, 5, 240);
+    ASSERT_TRUE(c) << look.art;
+    EXPECT_EQ(c->a, 255) << look.art;
+    EXPECT_NEAR(c->r, look.color.r * 255, 40) << look.art;
+    EXPECT_NEAR(c->g, look.color.g * 255, 40) << look.art;
+    EXPECT_NEAR(c->b, look.color.b * 255, 40) << look.art;
   }
 }
 
