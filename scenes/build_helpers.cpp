@@ -24,6 +24,24 @@ GameObject& shape(Scene& scene, std::string name, Shape s, Vector3 pos, Vector3 
   return dress(scene.create(std::move(name)), s, pos, size, color);
 }
 
+GameObject& art(GameObject& o, std::string_view name) {
+  if (auto* mr = o.GetComponent<MeshRenderer>()) mr->art = Resources::artSprite(name);
+  return o;
+}
+
+Image& artImage(GameObject& o, std::string_view name) {
+  auto& image = o.AddComponent<Image>();
+  image.sprite = Resources::artSprite(name);
+  return image;
+}
+
+GameObject& artRect(GameObject& parent, std::string name, float x, float y, float w, float h,
+                    std::string_view art) {
+  GameObject& o = uiRect(parent, std::move(name), x, y, w, h);
+  artImage(o, art);
+  return o;
+}
+
 GameObject& marker(GameObject& parent, std::string name, Vector3 pos) {
   GameObject& o = parent.addChild(std::move(name));
   o.transform().localPosition = pos;

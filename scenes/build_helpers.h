@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -15,6 +16,13 @@ engine::GameObject& shape(engine::GameObject& parent, std::string name, engine::
                           engine::Vector3 pos, engine::Vector3 size, engine::Color color);
 engine::GameObject& shape(engine::Scene& scene, std::string name, engine::Shape shape,
                           engine::Vector3 pos, engine::Vector3 size, engine::Color color);
+/// Gives `o`'s mesh renderer the art `name` ("art/door1"), painted by a window in its place.
+engine::GameObject& art(engine::GameObject& o, std::string_view name);
+/// An image on `o` showing the art `name`, untinted.
+engine::Image& artImage(engine::GameObject& o, std::string_view name);
+/// A UI image of the art `name` at pixel position (x, y) from the parent's centre.
+engine::GameObject& artRect(engine::GameObject& parent, std::string name, float x, float y, float w,
+                            float h, std::string_view art);
 /// An empty object at local position `pos`.
 engine::GameObject& marker(engine::GameObject& parent, std::string name, engine::Vector3 pos);
 /// The scene's orthographic camera looking at the fridge front.

@@ -14,6 +14,7 @@
 #include "game/play/item_slot.h"
 #include "game/play/level_data.h"
 #include "game/play/level_solver.h"
+#include "game/play/slot_ghost.h"
 #include "game/play/swipe.h"
 #include "game/services/localization.h"
 #include "scenes/build_helpers.h"
@@ -62,8 +63,11 @@ void openCloseAnimator(GameObject& o, const std::string& openFlag, const std::st
 
 void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body) {
   GameObject& fridge = scene.create("Fridge");
-  body = {&shape(fridge, "FridgeBack", Shape::RoundedBox, {0, kFridgeY, 0.6f},
-                 {kFridgeW, kFridgeH, 0.2f}, kStoredFridgeColour),
+  // The back shows the cabinet's picture (set-up puts in the one of the drawn colour); the thin
+  // side and top strips stay plain.
+  body = {&art(shape(fridge, "FridgeBack", Shape::RoundedBox, {0, kFridgeY, 0.6f},
+                     {kFridgeW, kFridgeH, 0.2f}, kStoredFridgeColour),
+               "art/fridge_back_grey"),
           &shape(fridge, "FridgeSideLeft", Shape::Box, {-kFridgeW / 2 + 0.05f, kFridgeY, 0},
                  {0.1f, kFridgeH, 1}, kStoredFridgeColour),
           &shape(fridge, "FridgeSideRight", Shape::Box, {kFridgeW / 2 - 0.05f, kFridgeY, 0},
@@ -76,6 +80,7 @@ void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body)
     GameObject& cover =
         shape(fridge, std::string(t.className), Shape::RoundedBox, {t.x, t.y, kCoverZ},
               {t.width, t.height, 0.1f}, Color{0.85f, 0.93f, 0.97f, 0.9f});
+    art(cover, t.width > 3 ? "art/cover_wide" : "art/cover");
     collider(cover, {t.width, t.height, 0.1f}, false);
     const float stripH = 0.2f;
     openCloseAnimator(cover, std::string(t.openFlag), std::string(t.closeFlag),
@@ -86,6 +91,7 @@ void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body)
   // The main door covers the whole front; open, it is a thin edge beside the fridge.
   GameObject& door = shape(fridge, "door1", Shape::RoundedBox, {0, kFridgeY, kDoorZ},
                            {kFridgeW - 0.1f, kFridgeH - 0.1f, 0.1f}, Color{0.92f, 0.94f, 0.96f, 1});
+  art(door, "art/door1");
   collider(door, {kFridgeW - 0.1f, kFridgeH - 0.1f, 0.1f}, false);
   openCloseAnimator(door, "door1Open", "door1Close", {-kFridgeW / 2 - 0.25f, kFridgeY, kDoorZ},
                     {0.06f, 1, 1});
@@ -94,6 +100,7 @@ void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body)
   // The second door: the flap of the drawer under the bottom shelves.
   GameObject& flap = shape(fridge, "door2", Shape::Box, {0, -2.95f, kCoverZ}, {7.6f, 0.4f, 0.1f},
                            Color{0.7f, 0.78f, 0.85f, 1});
+  art(flap, "art/door2");
   collider(flap, {7.6f, 0.4f, 0.1f}, false);
   auto& flapAnim = flap.AddComponent<engine::Animator>();
   flapAnim.declare("door2Open");
@@ -132,6 +139,7 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
     const game::ItemKindTraits& k = game::traits(s.kind);
     GameObject& slot = shape(layout, names[i], itemShape(s.kind), game::worldCenter(s),
                              {s.w, s.h, kSlotDepth}, k.color);
+    art(slot, k.art);
     slot.tag = std::string(k.tag);
     slot.GetComponent<engine::MeshRenderer>()->setEnabled(false);
     // The collider is the box the level's solver reasons about.
@@ -141,6 +149,13 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
                               {0.12f, 0.12f, 0.01f}, Color{1, 1, 1, 0.8f});
     shine.SetActive(false);
     game::addItemSlot(slot, s.kind);
+    // The second child: the kind's outline, shown while the slot is a free place for the
+    // selected basket (added after the slot, so it follows the slot's state of the same frame).
+    GameObject& ghost = shape(slot, "Ghost", itemShape(s.kind), {0, 0, -0.01f}, {s.w, s.h, 0.01f},
+                              Color{k.color.r, k.color.g, k.color.b, 0.35f});
+    art(ghost, k.ghostArt);
+    ghost.GetComponent<engine::MeshRenderer>()->setEnabled(false);
+    ghost.AddComponent<game::SlotGhost>();
   }
 }
 
@@ -156,6 +171,7 @@ void addBaskets(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& bask
     GameObject& b =
         shape(row, std::string(k.basketClass), Shape::RoundedBox, {x, game::Basket::kRestY, 0},
               {1.2f, 0.8f, 0.6f}, Color{0.93f, 0.86f, 0.7f, 1});
+    art(b, "art/basket");
     b.tag = std::string(k.tag);
     collider(b, {1.2f, 0.8f, 0.6f}, false);
     auto& anim = b.AddComponent<engine::Animator>();
@@ -169,11 +185,16 @@ void addBaskets(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& bask
                            AnimKey{0.2f, std::nullopt, 0.0f, std::nullopt, std::nullopt}},
                           true});
     marker(b, "Label", {0, -0.3f, -0.35f});
+    // The stock keeps the shape of its picture, no wider or taller than 0.3; the lower rows
+    // stand in front of the upper ones.
+    const float w = k.artAspect >= 1 ? 0.3f : 0.3f * k.artAspect;
+    const float h = k.artAspect >= 1 ? 0.3f / k.artAspect : 0.3f;
     for (int s = 0; s < game::kBasketItems; ++s)
-      shape(b, "Item" + std::to_string(s + 1), itemShape(k.kind),
-            {(static_cast<float>(s % 3) - 1) * 0.32f, static_cast<float>(s / 3) * 0.22f - 0.12f,
-             -0.32f},
-            {0.26f, 0.2f, 0.05f}, k.color);
+      art(shape(b, "Item" + std::to_string(s + 1), itemShape(k.kind),
+                {(static_cast<float>(s % 3) - 1) * 0.32f, static_cast<float>(s / 3) * 0.22f - 0.12f,
+                 -0.4f + 0.01f * static_cast<float>(s)},
+                {w, h, 0.05f}, k.color),
+          k.art);
     game::addBasket(b, k.kind);
     baskets.emplace_back(&b);
     positions.emplace_back(
@@ -186,6 +207,7 @@ void addPanRail(engine::Scene& scene) {
   GameObject& rail = scene.create("Rail");
   GameObject& magnet = shape(rail, "Magnet", Shape::RoundedBox, {0, 6.9f, -0.5f},
                              {0.9f, 0.5f, 0.2f}, Color{0.95f, 0.55f, 0.2f, 1});
+  art(magnet, "art/magnet");
   collider(magnet, {0.9f, 0.5f, 0.2f}, false);
   auto& pan = magnet.AddComponent<game::swipe>();
   pan.TouchSpeed = 1.0f / kPixelsPerUnit;  // follows the finger
@@ -195,8 +217,13 @@ void addPanRail(engine::Scene& scene) {
     GameObject& stop =
         shape(rail, side < 0 ? "StopLeft" : "StopRight", Shape::Box, {side * 4.6f, 6.9f, -0.5f},
               {0.2f, 0.6f, 0.2f}, Color{0.4f, 0.4f, 0.45f, 1});
+    art(stop, "art/rail_stop");
     collider(stop, {0.2f, 0.6f, 0.2f}, false);
   }
+  // The bar itself, behind the magnet and between the stops; nothing touches it.
+  art(shape(rail, "RailBar", Shape::Box, {0, 6.9f, -0.45f}, {9.2f, 0.3f, 0.1f},
+            Color{0.55f, 0.6f, 0.65f, 1}),
+      "art/rail");
 }
 
 GameObject& panel(GameObject& ui, std::string name, Color color) {
@@ -206,12 +233,22 @@ GameObject& panel(GameObject& ui, std::string name, Color color) {
   return p;
 }
 
+// A button showing the art `picture`.
 GameObject& button(GameObject& ui, std::string name, float x, float y, float w, float h,
-                   Color color) {
+                   std::string_view picture) {
   GameObject& b = uiRect(ui, std::move(name), x, y, w, h);
-  b.AddComponent<engine::Image>().color = color;
+  artImage(b, picture);
   b.AddComponent<engine::Button>();
   return b;
+}
+
+// The rounded card a panel's contents stand on, under everything else of the panel (the
+// pictures are drawn for these two sizes).
+void card(GameObject& panel, float y, bool tall) {
+  if (tall)
+    artRect(panel, "Card", 0, y, 440, 600, "art/panel_tall");
+  else
+    artRect(panel, "Card", 0, y, 520, 420, "art/panel_wide");
 }
 
 // A localized label over the whole of `parent` (an empty key leaves it without a text).
@@ -223,8 +260,9 @@ GameObject& caption(GameObject& parent, std::string key) {
 
 // A button of a panel bound to one of UIManager's handlers, with a localized caption.
 GameObject& handlerButton(GameObject& panel, game::UIManager& manager, std::string name,
-                          const char* handler, float x, float y, std::string key) {
-  GameObject& b = button(panel, std::move(name), x, y, 200, 90, Color{0.98f, 0.75f, 0.25f, 1});
+                          const char* handler, float x, float y, std::string key,
+                          std::string_view picture = "art/button_yellow") {
+  GameObject& b = button(panel, std::move(name), x, y, 200, 90, picture);
   b.GetComponent<engine::Button>()->bind(manager, handler);
   if (!key.empty()) caption(b, std::move(key));
   return b;
@@ -237,17 +275,17 @@ game::UIManager& addHud(engine::Scene& scene) {
   manager.LevelTxt = label(ui, "LevelTxt", -200, 590, 300, 60, "", 36).GetComponent<engine::Text>();
   manager.LevelTxt->alignment = engine::TextAnchor::MiddleLeft;
 
-  GameObject& close = button(ui, "BoxOffBtn", 250, -420, 180, 70, Color{0.3f, 0.6f, 0.9f, 1});
+  GameObject& close = button(ui, "BoxOffBtn", 250, -420, 180, 70, "art/button_close_box");
   close.GetComponent<engine::Button>()->bind(manager, "BoxOffBtnOff");
   close.SetActive(false);
   manager.BoxOffBtn = &close;
-  GameObject& next = button(ui, "NextLevelBtn", -220, -420, 220, 80, Color{0.3f, 0.8f, 0.4f, 1});
+  GameObject& next = button(ui, "NextLevelBtn", -220, -420, 220, 80, "art/button_green");
   next.GetComponent<engine::Button>()->bind(manager, "NextLeveBtnF");
   caption(next, "next_level");
   next.AddComponent<game::ButtonScaleEff>();  // pulses once it shows
   next.SetActive(false);
   manager.NextLevelBtn = &next;
-  GameObject& pause = button(ui, "PauseBtn", 300, 590, 90, 90, Color{0.95f, 0.95f, 0.95f, 1});
+  GameObject& pause = button(ui, "PauseBtn", 300, 590, 90, 90, "art/pause");
   pause.GetComponent<engine::Button>()->bind(manager, "OnPauseBtnClick");
 
   // The hand points at the door, a compartment, a basket and a slot in turn.
@@ -255,7 +293,7 @@ game::UIManager& addHud(engine::Scene& scene) {
   const float steps[4][2] = {{0, 200}, {-200, 260}, {-200, -500}, {-200, 100}};
   for (int i = 0; i < 4; ++i) {
     GameObject& s = uiRect(hand, "Step" + std::to_string(i), steps[i][0], steps[i][1], 96, 96);
-    s.AddComponent<engine::Image>().sprite = engine::Resources::loadSprite("My/hand");
+    artImage(s, "art/hand");
     s.SetActive(i == 0);
   }
   hand.SetActive(false);
@@ -265,7 +303,7 @@ game::UIManager& addHud(engine::Scene& scene) {
   manager.AccuracyText =
       label(accuracy, "AccuracyText", 0, -200, 300, 80, "", 56).GetComponent<engine::Text>();
   GameObject& fill = uiRect(accuracy, "FridgeFill", 0, 120, 300, 420);
-  auto& fillImage = fill.AddComponent<engine::Image>();
+  auto& fillImage = artImage(fill, "art/fridge_fill");
   fillImage.fillMethod = engine::FillMethod::Vertical;
   fillImage.fillAmount = 0;
   manager.Fridge = &fillImage;
@@ -274,16 +312,18 @@ game::UIManager& addHud(engine::Scene& scene) {
 
   // The result panels: their first two buttons grow in when the panel shows.
   GameObject& won = panel(ui, "LevelComp", Color{0, 0, 0, 0.6f});
-  GameObject& nextLevel =
-      handlerButton(won, manager, "NextBtn", "OnNextBtnClick", 110, -200, "next_level");
-  GameObject& doubleCoins =
-      handlerButton(won, manager, "DoubleCoinsBtn", "OnDoubleCoinsBtnClick", -110, -200, "");
+  card(won, -220, false);
+  GameObject& nextLevel = handlerButton(won, manager, "NextBtn", "OnNextBtnClick", 110, -200,
+                                        "next_level", "art/button_green");
+  GameObject& doubleCoins = handlerButton(won, manager, "DoubleCoinsBtn", "OnDoubleCoinsBtnClick",
+                                          -110, -200, "", "art/button_orange");
   label(doubleCoins, "Label", 0, 0, 200, 80, "x2", 36);
   handlerButton(won, manager, "ReplayBtn", "OnReplayBtnClick", -110, -320, "replay");
   handlerButton(won, manager, "MainMenuBtn", "OnMainMenuBtnClick", 110, -320, "main_menu");
   won.AddComponent<game::CompleteButtonDelay>().buttons = {&nextLevel, &doubleCoins};
   manager.LevelComp = &won;
   GameObject& lost = panel(ui, "LevelFail", Color{0, 0, 0, 0.6f});
+  card(lost, -170, false);
   GameObject& again =
       handlerButton(lost, manager, "ReplayBtn", "OnReplayBtnClick", -110, -200, "replay");
   GameObject& home =
@@ -292,6 +332,7 @@ game::UIManager& addHud(engine::Scene& scene) {
   manager.LevelFail = &lost;
 
   GameObject& paused = panel(ui, "pausePanel", Color{0, 0, 0, 0.6f});
+  card(paused, 90, true);
   caption(paused, "pause").transform().localPosition.y = 300;
   handlerButton(paused, manager, "ResumeBtn", "OnResumeBtnClick", 0, 120, "resume");
   handlerButton(paused, manager, "ReplayBtn", "OnReplayBtnClick", 0, 0, "replay");

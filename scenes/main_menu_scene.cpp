@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kLevelColumns = 4;
 constexpr float kLevelSpacing = 140;
-const Color kButtonColour{0.98f, 0.75f, 0.25f, 1};
 
 GameObject& localized(GameObject& parent, std::string name, float y, std::string key,
                       int fontSize) {
@@ -26,23 +25,25 @@ GameObject& localized(GameObject& parent, std::string name, float y, std::string
   return o;
 }
 
-GameObject& icon(GameObject& parent, std::string name, float x, Color color) {
-  GameObject& o = uiRect(parent, std::move(name), x, 0, 96, 96);
-  o.AddComponent<engine::Image>().color = color;
+GameObject& icon(GameObject& parent, std::string name, float x, std::string_view picture) {
+  GameObject& o = artRect(parent, std::move(name), x, 0, 96, 96, picture);
   o.AddComponent<engine::Button>();
   return o;
 }
 
-// A button bound to one of the menu's handlers, with a localized caption when `key` is given.
+// A button bound to one of the menu's handlers, with a localized caption when `key` is given
+// and a small picture at its left end when `symbol` is.
 GameObject& menuButton(GameObject& parent, game::MainMenu& menu, std::string name,
-                       const char* handler, float x, float y, std::string key) {
+                       const char* handler, float x, float y, std::string key,
+                       std::string_view symbol = {}) {
   GameObject& b = uiRect(parent, std::move(name), x, y, 240, 90);
-  b.AddComponent<engine::Image>().color = kButtonColour;
+  artImage(b, "art/button_yellow");
   b.AddComponent<engine::Button>().bind(menu, handler);
   if (!key.empty()) {
     GameObject& caption = label(b, "Label", 0, 0, 220, 70, "", 32);
     caption.AddComponent<game::LocalizationText>().key = std::move(key);
   }
+  if (!symbol.empty()) artRect(b, "Icon", -84, 2, 56, 56, symbol);
   return b;
 }
 
@@ -51,12 +52,13 @@ GameObject& menuButton(GameObject& parent, game::MainMenu& menu, std::string nam
 // reaches the master volume from the menu's first frame, not only once the panel is opened.
 GameObject& addSettings(GameObject& ui) {
   GameObject& panel = uiRect(ui, "SettingsPanel", 0, 0, 640, 720);
+  artImage(panel, "art/panel");
   panel.SetActive(false);
   localized(panel, "SettingsTitle", 280, "settings", 48);
   GameObject& row = uiRect(panel, "MusicSwitch", 0, 80, 560, 120);
   localized(row, "MusicLabel", 0, "music", 36).transform().localPosition.x = -140;
-  GameObject& on = icon(row, "music_on", 160, {0.3f, 0.8f, 0.4f, 1});
-  GameObject& off = icon(row, "music_off", 160, {0.6f, 0.6f, 0.6f, 1});
+  GameObject& on = icon(row, "music_on", 160, "art/music_on");
+  GameObject& off = icon(row, "music_off", 160, "art/music_off");
   auto& music = ui.addChild("MusicManager").AddComponent<game::MusicManager>();
   music.music_on = &on;
   music.music_off = &off;
@@ -80,16 +82,15 @@ GameObject& addLevelSelect(GameObject& ui, game::MainMenu& menu) {
     const float x = (static_cast<float>(i % kLevelColumns) - 1.5f) * kLevelSpacing;
     const float y = (2.0f - static_cast<float>(i / kLevelColumns)) * kLevelSpacing;
     GameObject& b = uiRect(grid, "Level" + std::to_string(level), x, y, 110, 110);
-    b.AddComponent<engine::Image>().color = kButtonColour;
+    artImage(b, "art/level_tile");
     auto& select = b.AddComponent<game::LevelSelectBtn>();
     b.AddComponent<engine::Button>().bind(select, "LoadSelectScene");
     select.levelName = level;
     select.buttonNum = label(b, "Num", 0, 0, 100, 60, "", 40).GetComponent<engine::Text>();
-    GameObject& lock = uiRect(b, "Lock", 0, 0, 110, 110);
-    lock.AddComponent<engine::Image>().color = Color{0.1f, 0.1f, 0.1f, 0.7f};
+    GameObject& lock = artRect(b, "Lock", 0, 0, 110, 110, "art/lock");
     select.lockImg = &lock;
   }
-  menuButton(panel, menu, "BackBtn", "OnBackBtnClick", 0, -480, "back");
+  menuButton(panel, menu, "BackBtn", "OnBackBtnClick", 0, -480, "back", "art/back");
   return panel;
 }
 
@@ -104,30 +105,32 @@ void buildMainMenu(engine::Scene& scene) {
 
   // The coin counter and the coin order beside it.
   GameObject& coins = uiRect(ui, "Coins", -120, 580, 400, 80);
+  artRect(coins, "CoinIcon", -200, 0, 60, 60, "art/coin");
   localized(coins, "CoinsLabel", 0, "coins", 32).transform().localPosition.x = -120;
   menu.coinsText = label(coins, "CoinsText", 40, 0, 200, 70, "0", 40).GetComponent<engine::Text>();
   GameObject& order = menuButton(coins, menu, "OrderBtn", "OnOrderBtnClick", 220, 0, "");
   order.GetComponent<engine::RectTransform>()->width = 100;
+  order.GetComponent<engine::Image>()->sprite = engine::Resources::artSprite("art/button_small");
   label(order, "Label", 0, 0, 100, 70, "+500", 32);
 
   // The sound switch: the shown icon is the state, and either one flips it.
   GameObject& sound = uiRect(ui, "SoundSwitch", 0, -420, 560, 120);
   localized(sound, "SoundLabel", 0, "sound", 36).transform().localPosition.x = -140;
-  GameObject& on = icon(sound, "soundON", 160, {0.3f, 0.8f, 0.4f, 1});
-  GameObject& off = icon(sound, "soundOFF", 160, {0.6f, 0.6f, 0.6f, 1});
+  GameObject& on = icon(sound, "soundON", 160, "art/sound_on");
+  GameObject& off = icon(sound, "soundOFF", 160, "art/sound_off");
   on.GetComponent<engine::Button>()->bind(menu, "OnSoundBtnClick");
   off.GetComponent<engine::Button>()->bind(menu, "OnSoundBtnClick");
   menu.soundON = &on;
   menu.soundOFF = &off;
 
-  menuButton(ui, menu, "StartBtn", "OnPlayBtnClick", 0, 100, "play");
+  menuButton(ui, menu, "StartBtn", "OnPlayBtnClick", 0, 100, "play", "art/play");
   // Straight into the level last chosen: the scene after this one in build order.
   GameObject& resume = menuButton(ui, menu, "ContinueBtn", "OnClickSound", 0, -20, "resume");
   resume.GetComponent<engine::Button>()->bind(menu, "PlayBtn");
-  menuButton(ui, menu, "SettingBtn", "OnSettingBtnClick", 0, -140, "settings");
+  menuButton(ui, menu, "SettingBtn", "OnSettingBtnClick", 0, -140, "settings", "art/settings");
 
   GameObject& settings = addSettings(ui);
-  menuButton(settings, menu, "CloseBtn", "CloseSettingMenu", 0, -280, "back");
+  menuButton(settings, menu, "CloseBtn", "CloseSettingMenu", 0, -280, "back", "art/close");
   menu.settingMenu = &settings;
   menu.levelMenu = &addLevelSelect(ui, menu);
   addServiceButtons(ui);

@@ -34,9 +34,8 @@ constexpr PanelKind kPanels[] = {{"FreeCoinsReward", 1}, {"UnlockLevelReward", 3
 // A button of a reward panel, bound to `handler` of the canvas with the panel's own name.
 GameObject& panelButton(GameObject& panel, game::RewardCanvas& canvas, std::string name, float x,
                         float y, float w, float h, const char* handler, std::string caption,
-                        Color color) {
-  GameObject& b = uiRect(panel, std::move(name), x, y, w, h);
-  b.AddComponent<engine::Image>().color = color;
+                        std::string_view picture) {
+  GameObject& b = artRect(panel, std::move(name), x, y, w, h, picture);
   b.AddComponent<engine::Button>().bind(canvas, handler, panel.name);
   label(b, "Text", 0, 0, w, h, std::move(caption), 32);
   return b;
@@ -48,13 +47,14 @@ void addRewardCanvas(GameObject& router, std::string name, float width, float he
   auto& canvas = c.AddComponent<game::RewardCanvas>();
 
   // The backdrop dims the screen behind an open panel; closed until a panel opens.
-  GameObject& backdrop = uiRect(c, "RewardPanel", 0, 0, width, height);
-  backdrop.AddComponent<engine::Image>().color = Color{0, 0, 0, 0.6f};
+  const bool wide = width > height;
+  GameObject& backdrop = artRect(c, "RewardPanel", 0, 0, width, height,
+                                 wide ? "art/reward_backdrop_wide" : "art/reward_backdrop");
   backdrop.SetActive(false);
 
   for (const PanelKind& kind : kPanels) {
     GameObject& panel = uiRect(c, kind.name, 0, 0, width * 0.8f, height * 0.45f);
-    panel.AddComponent<engine::Image>().color = Color{1, 0.96f, 0.85f, 1};
+    artImage(panel, wide ? "art/reward_card_wide" : "art/reward_card");
     auto& rp = panel.AddComponent<game::RewardPanel>();
     rp.panelState = kind.panelState;
     rp.delayTime = 3.0f;
@@ -62,11 +62,11 @@ void addRewardCanvas(GameObject& router, std::string name, float width, float he
     // the two reward buttons side by side at the bottom.
     const float pw = width * 0.8f, ph = height * 0.45f;
     panelButton(panel, canvas, "CloseBtn", pw * 0.5f - 40, ph * 0.5f - 40, 64, 64,
-                "OnCloseBtnClick", "X", Color{0.85f, 0.3f, 0.3f, 1});
+                "OnCloseBtnClick", "", "art/close");
     panelButton(panel, canvas, "GetRewardBtn", -pw * 0.22f, -ph * 0.32f, pw * 0.38f, 90,
-                "OnGetRewardBtnClick", "领取", Color{0.3f, 0.75f, 0.4f, 1});
+                "OnGetRewardBtnClick", "领取", "art/button_green");
     panelButton(panel, canvas, "DoubleRewardBtn", pw * 0.22f, -ph * 0.32f, pw * 0.38f, 90,
-                "OnDoubleRewardBtnClick", "双倍领取", Color{0.95f, 0.65f, 0.2f, 1});
+                "OnDoubleRewardBtnClick", "双倍领取", "art/button_orange");
     panel.SetActive(false);
     canvas.rewardPanels.emplace_back(&panel);
   }

@@ -42,7 +42,7 @@ void addServiceButtons(engine::GameObject& canvas) {
   for (const ServiceButton& b : kServiceButtons) {
     engine::GameObject& o = uiRect(row, b.object, x, 0, kSize, kSize);
     x += kSize + kGap;
-    o.AddComponent<engine::Image>().color = {0.95f, 0.95f, 1, 1};
+    artImage(o, "art/service_tile");
     auto& mgr = o.AddComponent<game::ButtonMgr>();
     mgr.name = b.kind;
     auto& button = o.AddComponent<engine::Button>();

@@ -29,7 +29,10 @@ struct ItemKindTraits {
   TutorialEnd tutorialEnd;
   /// The slot class has the `isCol` field and a registry slot (all but the coke slot).
   bool slotHasIsCol;
-  engine::Color color;  ///< the item's colour on screen
+  engine::Color color;   ///< the item's colour on screen (a plain shape, where no art is painted)
+  std::string_view art;  ///< the item's picture (assets/art/<name>.svg)
+  std::string_view ghostArt;  ///< the outline a free slot of the kind shows
+  float artAspect;            ///< width over height of both pictures
 };
 
 // The coconut-cream slot ends the tutorial and switches off overlapping unplaced items like the
@@ -47,7 +50,10 @@ inline constexpr std::array<ItemKindTraits, kItemKindCount> kItemKinds{{
      "放置可乐",
      TutorialEnd::HideRoot,
      false,
-     {0.78f, 0.1f, 0.12f, 1}},
+     {0.78f, 0.1f, 0.12f, 1},
+     "art/coke",
+     "art/coke_ghost",
+     90.0f / 140},
     {ItemKind::EnergyDrink,
      "energydrink",
      "basketEnergyDrink",
@@ -60,7 +66,10 @@ inline constexpr std::array<ItemKindTraits, kItemKindCount> kItemKinds{{
      "放置能量饮料",
      TutorialEnd::HideRoot,
      true,
-     {0.2f, 0.45f, 0.9f, 1}},
+     {0.2f, 0.45f, 0.9f, 1},
+     "art/energydrink",
+     "art/energydrink_ghost",
+     80.0f / 144},
     {ItemKind::IceCream,
      "icecream",
      "basketIceCream",
@@ -73,7 +82,10 @@ inline constexpr std::array<ItemKindTraits, kItemKindCount> kItemKinds{{
      "放置冰淇淋",
      TutorialEnd::HideRoot,
      true,
-     {0.98f, 0.8f, 0.86f, 1}},
+     {0.98f, 0.8f, 0.86f, 1},
+     "art/icecream",
+     "art/icecream_ghost",
+     120.0f / 100},
     {ItemKind::Sandwich,
      "sandwich",
      "basketSandwich",
@@ -86,7 +98,10 @@ inline constexpr std::array<ItemKindTraits, kItemKindCount> kItemKinds{{
      "放置三明治",
      TutorialEnd::HideRoot,
      true,
-     {0.93f, 0.73f, 0.38f, 1}},
+     {0.93f, 0.73f, 0.38f, 1},
+     "art/sandwich",
+     "art/sandwich_ghost",
+     150.0f / 90},
     {ItemKind::Strawbery,
      "strawbery",
      "basketStrawbery",
@@ -99,7 +114,10 @@ inline constexpr std::array<ItemKindTraits, kItemKindCount> kItemKinds{{
      "放置草莓",
      TutorialEnd::HideStep3,
      true,
-     {0.9f, 0.2f, 0.35f, 1}},
+     {0.9f, 0.2f, 0.35f, 1},
+     "art/strawbery",
+     "art/strawbery_ghost",
+     110.0f / 90},
     {ItemKind::CocoCream,
      "cococream",
      "basketCocoCream",
@@ -112,7 +130,10 @@ inline constexpr std::array<ItemKindTraits, kItemKindCount> kItemKinds{{
      "放置椰子奶油",
      TutorialEnd::HideRoot,
      true,
-     {0.96f, 0.94f, 0.86f, 1}},
+     {0.96f, 0.94f, 0.86f, 1},
+     "art/cococream",
+     "art/cococream_ghost",
+     100.0f / 110},
 }};
 
 constexpr const ItemKindTraits& traits(ItemKind k) {

@@ -10,13 +10,14 @@ namespace game {
 
 engine::Ref<GameManger> GameManger::_GameManger;
 
+// Light grey, cyan, violet, orange, dark grey and white.
 const std::array<FridgeLook, 6> kFridgeLooks = {{
-    {engine::Color::from8(204, 204, 204), {5, 3, 4, 1, 2, 0}},  // light grey
-    {engine::Color::from8(0, 204, 204), {5, 3, 4, 1, 2, 0}},    // cyan
-    {engine::Color::from8(204, 80, 204), {2, 3, 4, 1, 5, 0}},   // violet
-    {engine::Color::from8(204, 80, 20), {1, 0, 4, 2, 5, 3}},    // orange
-    {engine::Color::from8(80, 80, 80), {4, 1, 2, 3, 5, 0}},     // dark grey
-    {engine::Color::from8(255, 255, 255), {2, 5, 0, 3, 4, 1}},  // white
+    {engine::Color::from8(204, 204, 204), "art/fridge_back_grey", {5, 3, 4, 1, 2, 0}},
+    {engine::Color::from8(0, 204, 204), "art/fridge_back_cyan", {5, 3, 4, 1, 2, 0}},
+    {engine::Color::from8(204, 80, 204), "art/fridge_back_violet", {2, 3, 4, 1, 5, 0}},
+    {engine::Color::from8(204, 80, 20), "art/fridge_back_orange", {1, 0, 4, 2, 5, 3}},
+    {engine::Color::from8(80, 80, 80), "art/fridge_back_dark", {4, 1, 2, 3, 5, 0}},
+    {engine::Color::from8(255, 255, 255), "art/fridge_back_white", {2, 5, 0, 3, 4, 1}},
 }};
 
 int layoutForLevel(int level, int sceneValue) {
@@ -59,11 +60,14 @@ void GameManger::Start() {
   for (size_t i = 0; i < 4; ++i) {
     engine::GameObject* part = entry(FridgeColor, i, "FridgeColor");
     if (!part) continue;
-    if (auto* mr = part->GetComponent<engine::MeshRenderer>())
+    if (auto* mr = part->GetComponent<engine::MeshRenderer>()) {
       mr->color = look.color;
-    else
+      // A part the scene gave a picture shows the picture drawn in the look's colour.
+      if (mr->art) mr->art = engine::Resources::artSprite(look.art);
+    } else {
       engine::Log::error("GameManger: FridgeColor entry " + std::to_string(i) +
                          " has no mesh renderer");
+    }
   }
   for (size_t p = 0; p < 6; ++p) {
     engine::GameObject* box = entry(ItemBox, static_cast<size_t>(look.boxAtPosition[p]), "ItemBox");

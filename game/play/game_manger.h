@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -9,9 +10,11 @@
 
 namespace game {
 
-/// One row of the colour table: the fridge colour and which box goes on each position.
+/// One row of the colour table: the fridge colour, the picture of a body part that shows one in
+/// that colour, and which box goes on each position.
 struct FridgeLook {
   engine::Color color;
+  std::string_view art;
   std::array<int, 6> boxAtPosition;  ///< ItemBox index placed on ItemBoxPos p
 };
 

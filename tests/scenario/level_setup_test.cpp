@@ -62,7 +62,7 @@ std::string box(int index) {
 std::string lookScript() {
   std::string s = "load GamePlay\nframes 1\nget GameManger RandNum\n";
   for (const char* part : {"FridgeBack", "FridgeSideLeft", "FridgeSideRight", "FridgeTop"})
-    s += std::string("get ") + part + " MeshRenderer.color\n";
+    s += std::string("get ") + part + " MeshRenderer.color\nget " + part + " MeshRenderer.art\n";
   for (int i = 1; i <= 6; ++i) {
     s += "get " + box(i - 1) + " Transform.position\n";
     s += "get ItemBoxPos" + std::to_string(i) + " Transform.position\n";
@@ -85,6 +85,10 @@ TEST(FridgeLook, SeededDrawIsReproducibleAndFollowsTheTable) {
     for (const char* part : {"FridgeBack", "FridgeSideLeft", "FridgeSideRight", "FridgeTop"})
       EXPECT_EQ(a.value(std::string(part) + ".MeshRenderer.color"),
                 engine::formatValue(look.color));
+    // The back's picture is the one drawn in the look's colour; the plain strips stay plain.
+    EXPECT_EQ(a.value("FridgeBack.MeshRenderer.art"), look.art) << "seed " << seed;
+    for (const char* part : {"FridgeSideLeft", "FridgeSideRight", "FridgeTop"})
+      EXPECT_EQ(a.value(std::string(part) + ".MeshRenderer.art"), "") << part;
     for (int p = 0; p < 6; ++p) {
       const int moved = look.boxAtPosition[static_cast<size_t>(p)];
       EXPECT_EQ(a.value(box(moved) + ".Transform.position"),

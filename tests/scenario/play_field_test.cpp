@@ -233,6 +233,72 @@ TEST(Slots, PlacementCountsOnceRefusesAtTheTotalAndIsBlockedByAnotherKind) {
   EXPECT_EQ(r.lines.back(), "[info] 可乐放置检测") << r.joined();
 }
 
+// The slots of the test's layout, by the names the scene gives them.
+constexpr const char* kSlotNames[] = {"coke1",      "sandwich1", "coke2",        "coke3",
+                                      "strawbery1", "icecream1", "energydrink1", "cococream1"};
+
+// Script lines that print "STEP NAME" and then whether each slot's outline shows.
+std::string ghostsAt(const std::string& step) {
+  std::string s = "echo STEP " + step + "\n";
+  for (const char* slot : kSlotNames)
+    s += std::string("get ") + kSlot + slot + "/Ghost MeshRenderer.isVisible\n";
+  return s;
+}
+
+// The slots whose outline showed at each step, in step order: "coke1 coke2 ..." per step.
+std::vector<std::string> shownGhosts(const RunResult& r) {
+  std::vector<std::string> steps;
+  const std::string prefix = kSlot, suffix = "/Ghost.MeshRenderer.isVisible = True";
+  for (const std::string& line : r.lines) {
+    if (line.rfind("STEP ", 0) == 0) {
+      steps.push_back(line.substr(5) + ":");
+    } else if (!steps.empty() && line.rfind(prefix, 0) == 0 && line.size() > suffix.size() &&
+               line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      steps.back() += " " + line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
+    }
+  }
+  return steps;
+}
+
+TEST(Slots, TheOutlineMarksEveryFreePlaceOfTheSelectedKindAndNothingElse) {
+  const std::string s = kSlot;
+  auto r = assets().play(ghostsAt("none") + "press basketCoke\n" + ghostsAt("coke") +
+                         // A placement fills its place; the others of the kind stay free.
+                         "press " + s + "coke1\n" + ghostsAt("placed") +
+                         // The sandwich place under the placed coke is blocked: no outline.
+                         "press basketSandwich\nframes 3\nget " + s + "sandwich1 isSpace\n" +
+                         ghostsAt("sandwich") + "press basketStrawbery\n" + ghostsAt("strawbery") +
+                         // No basket selected: no outline anywhere.
+                         "set basketStrawbery isStrawbery False\nframes 1\n" + ghostsAt("closed") +
+                         "press basketCoke\n" + ghostsAt("coke again") +
+                         // The outline takes no tap.
+                         "press " + s + "coke2/Ghost\n");
+  ASSERT_EQ(r.status, 0) << r.joined();
+  EXPECT_EQ(shownGhosts(r),
+            (std::vector<std::string>{"none:", "coke: coke1 coke2 coke3", "placed: coke2 coke3",
+                                      "sandwich:", "strawbery: strawbery1",
+                                      "closed:", "coke again: coke2 coke3"}))
+      << r.joined();
+  EXPECT_EQ(r.value(s + "sandwich1.isSpace"), "False");
+  const std::vector<std::string> ignored = r.linesWith("[script] ");
+  ASSERT_EQ(ignored.size(), 1u) << r.joined();
+  EXPECT_NE(ignored[0].find("down " + s + "coke2/Ghost ignored"), std::string::npos) << ignored[0];
+}
+
+TEST(Slots, ATapOnAnOutlineReachesItsSlotAndTheShineStaysTheFirstChild) {
+  // coke2 stands at (0.5, 2.4): 80 pixels a unit around the camera at (0, -0.6).
+  const std::string s = kSlot;
+  auto r = assets().play("press door1\nframes 20\npress midbox2\nframes 20\npress basketCoke\n" +
+                         ghostsAt("before") + "tap 400 400\nget basketCoke countCoke\nactive " + s +
+                         "coke2/Shine\n" + ghostsAt("after"));
+  ASSERT_EQ(r.status, 0) << r.joined();
+  EXPECT_EQ(shownGhosts(r),
+            (std::vector<std::string>{"before: coke1 coke2 coke3", "after: coke1 coke3"}))
+      << r.joined();
+  EXPECT_EQ(r.value("basketCoke.countCoke"), "1");
+  EXPECT_EQ(r.value("active " + s + "coke2/Shine"), "True");
+}
+
 TEST(Tutorial, TheHandShowsOnceAndFollowsDoorCompartmentBasketAndSlot) {
   PlayAssets a;
   a.sharePrefs();
