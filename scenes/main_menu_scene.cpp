@@ -89,7 +89,10 @@ GameObject& addLevelSelect(GameObject& ui, game::MainMenu& menu) {
     lock.AddComponent<engine::Image>().color = Color{0.1f, 0.1f, 0.1f, 0.7f};
     select.lockImg = &lock;
   }
-  menuButton(panel, menu, "BackBtn", "OnBackBtnClick", 0, -480, "back");
+  // The back key leaves the level grid while it shows.
+  menuButton(panel, menu, "BackBtn", "OnBackBtnClick", 0, -480, "back")
+      .GetComponent<engine::Button>()
+      ->backKey = true;
   return panel;
 }
 
@@ -127,7 +130,10 @@ void buildMainMenu(engine::Scene& scene) {
   menuButton(ui, menu, "SettingBtn", "OnSettingBtnClick", 0, -140, "settings");
 
   GameObject& settings = addSettings(ui);
-  menuButton(settings, menu, "CloseBtn", "CloseSettingMenu", 0, -280, "back");
+  // The back key closes the settings panel while it shows.
+  menuButton(settings, menu, "CloseBtn", "CloseSettingMenu", 0, -280, "back")
+      .GetComponent<engine::Button>()
+      ->backKey = true;
   menu.settingMenu = &settings;
   menu.levelMenu = &addLevelSelect(ui, menu);
   addServiceButtons(ui);
