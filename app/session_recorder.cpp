@@ -1,6 +1,7 @@
 // Session recording: input events as script commands, selectors that name what they reached.
 #include "app/session_recorder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -41,11 +42,9 @@ Selection resolve(const Engine& engine, const std::string& selector) {
   return oneWord(selector) ? selectIn(engine, selector, ignored) : Selection{};
 }
 
-// "*Class", "*Class#N", "!Handler#N": the place of `o` among the objects `counts` accepts, in
-// hierarchy order.
+// The place of `o` among the objects `counts` accepts, in hierarchy order, or -1.
 template <class Counts>
-std::string indexed(const Engine& engine, char kind, const std::string& base, const GameObject& o,
-                    Counts counts) {
+int placeAmong(const Engine& engine, const GameObject& o, Counts counts) {
   int seen = 0, index = -1;
   engine.forEachObject([&](GameObject& each) {
     if (!counts(each)) return true;
@@ -56,6 +55,11 @@ std::string indexed(const Engine& engine, char kind, const std::string& base, co
     ++seen;
     return true;
   });
+  return index;
+}
+
+// "*Class", "*Class#N", "!Handler#N" ("" for no place).
+std::string indexed(char kind, const std::string& base, int index) {
   if (index < 0) return {};
   return std::string(1, kind) + base + (index > 0 ? "#" + std::to_string(index) : "");
 }
@@ -69,13 +73,20 @@ std::string firstResolving(const Engine& engine, const std::vector<std::string>&
   return {};
 }
 
+// "*Class#N" for each class of `o`, the fewest objects before it first (its own game class
+// rather than "*MeshRenderer#57").
 std::vector<std::string> classCandidates(const Engine& engine, const GameObject& o) {
-  std::vector<std::string> out;
+  std::vector<std::pair<int, std::string>> ranked;
   for (const auto& c : o.components()) {
     const std::string cls(c->className());
-    out.push_back(indexed(engine, '*', cls, o,
-                          [&](GameObject& each) { return each.componentByClass(cls) != nullptr; }));
+    const int index = placeAmong(
+        engine, o, [&](GameObject& each) { return each.componentByClass(cls) != nullptr; });
+    if (index >= 0) ranked.emplace_back(index, indexed('*', cls, index));
   }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<std::string> out;
+  for (auto& r : ranked) out.push_back(std::move(r.second));
   return out;
 }
 
@@ -91,10 +102,11 @@ std::string buttonSelector(const Engine& engine, const engine::Button& b) {
   const GameObject& o = b.gameObject();
   std::vector<std::string> candidates{pathOf(o)};
   for (const engine::Button::Binding& binding : b.onClick)
-    candidates.push_back(indexed(engine, '!', binding.method, o, [&](GameObject& each) {
-      const auto* first = each.GetComponent<engine::Button>();
-      return each.activeInHierarchy() && first && first->boundTo(binding.method);
-    }));
+    candidates.push_back(indexed('!', binding.method, placeAmong(engine, o, [&](GameObject& each) {
+                                   const auto* first = each.GetComponent<engine::Button>();
+                                   return each.activeInHierarchy() && first &&
+                                          first->boundTo(binding.method);
+                                 })));
   for (std::string& c : classCandidates(engine, o)) candidates.push_back(std::move(c));
   return firstResolving(engine, candidates, [&](const Selection& s) { return buttonOf(s) == &b; });
 }
@@ -105,9 +117,9 @@ std::string componentSelector(const Engine& engine, const engine::Component& c,
   const GameObject& o = c.gameObject();
   std::vector<std::string> candidates{pathOf(o)};
   const std::string cls(c.className());
-  candidates.push_back(indexed(engine, '*', cls, o, [&](GameObject& each) {
-    return each.componentByClass(cls) != nullptr;
-  }));
+  candidates.push_back(indexed('*', cls, placeAmong(engine, o, [&](GameObject& each) {
+                                 return each.componentByClass(cls) != nullptr;
+                               })));
   return firstResolving(engine, candidates,
                         [&](const Selection& s) { return operationTarget(s, op) == &c; });
 }

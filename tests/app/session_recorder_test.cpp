@@ -230,6 +230,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     "frames 1",
                                     "quit"};
                      }},
+        // A path two objects share names the first: the second is named by its own class.
+        EncodingCase{
+            "ASharedPathFallsBackToTheClass",
+            [](Session& s) {
+              const engine::Vector3 p = s.point("ItemBoxes/basketEnergyDrink");
+              s.at("ItemBoxes/basketEnergyDrink").name = "basketCoke";
+              s.w.engine.pointerDown(p.x, p.y);
+              s.frames(2);
+              s.w.engine.pointerUp(p.x, p.y);
+              s.frames(1);
+            },
+            [](Session&) {
+              return Lines{"down *basketEnergyDrink", "frames 1", "up *basketEnergyDrink", "quit"};
+            }},
         // A path two buttons share names the first: the second is named by its handler.
         EncodingCase{
             "ASharedPathFallsBackToTheHandler",
