@@ -1,6 +1,7 @@
 // The program: options, a backend, the boot, then a script or plain frames through the run loop.
 #include "app/app.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "app/options.h"
 #include "app/run_loop.h"
 #include "app/script_runner.h"
+#include "app/session_recorder.h"
 #include "backends/headless/headless_backend.h"
 #include "engine/core/engine.h"
 #include "engine/platform/ads_service.h"
@@ -111,6 +113,22 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       return 2;
     }
   }
+  // The recording is opened before anything runs, so a file that cannot be written stops here.
+  std::unique_ptr<std::ofstream> recordFile;
+  if (!opt.record.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(opt.record, ec))
+      return usageError(err, "cannot write recording " + opt.record + ": it is a folder");
+    if (!opt.script.empty() && opt.script != "-" &&
+        std::filesystem::equivalent(opt.script, opt.record, ec))
+      return usageError(err, "cannot write recording " + opt.record + ": it is the script");
+    recordFile = std::make_unique<std::ofstream>(opt.record, std::ios::binary | std::ios::trunc);
+    if (!*recordFile) return usageError(err, "cannot write recording " + opt.record);
+  }
+  // A recording names its seed, so a run without one picks it here.
+  std::optional<uint64_t> seed = opt.seed;
+  if (!seed && recordFile)
+    seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 
   std::string prefsPath = opt.prefs.empty() ? defaultPrefsPath() : opt.prefs;
   {
@@ -125,7 +143,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
   BootConfig config;
   config.assets = assets;
-  config.seed = opt.seed;
+  config.seed = seed;
   config.prefs = std::make_unique<engine::PrefStore>(prefsPath);
   config.host = makeHost(opt);
   config.adsReady = opt.adsReady;
@@ -133,11 +151,19 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   config.audio = backend->openAudio();
   boot(engine, std::move(config));
 
+  std::unique_ptr<SessionRecorder> recorder;
+  if (recordFile)
+    recorder = std::make_unique<SessionRecorder>(engine, *recordFile,
+                                                 recordingHeader(opt, *seed, opt.record));
+
   RunLoop loop(engine, *backend);
-  ScriptRunner runner(loop, [&engine](const std::string& method, const std::string& arg) {
-    // The runner accepts only the reports of the protocol table.
-    if (const game::HostReport* report = game::findHostReport(method))
+  ScriptRunner runner(loop, [&](const std::string& method, const std::string& arg) {
+    // The runner accepts only the reports of the protocol table. These come from outside the
+    // game, so the recording keeps them (the simulated host's own are made again in a replay).
+    if (const game::HostReport* report = game::findHostReport(method)) {
+      if (recorder) recorder->hostReport(method, arg);
       engine.postMessage({std::string(report->object), method, arg});
+    }
   });
 
   engine.start(opt.firstScene);
@@ -145,6 +171,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     if (int status = runner.run(*script); status != 0) return status;
   }
   loop.runFrames(opt.frames.value_or(script ? 0 : 600));
+  if (recorder) recorder->finish();
   if (!opt.screenshot.empty()) {
     std::string why;
     if (!backend->screenshot(opt.screenshot, why)) engine::Log::warning("screenshot: " + why);

@@ -63,6 +63,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
          return true;
        }},
       {"--screenshot", [&](const std::string& v) { return o.screenshot = v, !v.empty(); }},
+      {"--record", [&](const std::string& v) { return o.record = v, !v.empty(); }},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     std::string a = args[i];
@@ -107,7 +108,7 @@ void printUsage(std::ostream& out, const std::string& assetsDefault) {
          "                  [--test-mode on|off] [--host none|sim] [--channel NAME] [--age N]\n"
          "                  [--reward on|off] [--order on|off] [--sim-video auto|manual]\n"
          "                  [--ads ready|none] [--first-scene NAME] [--frames N]\n"
-         "                  [--screenshot FILE] [--help] [--version]\n"
+         "                  [--screenshot FILE] [--record FILE] [--help] [--version]\n"
          "\n"
          "  --headless           run without a window (fixed 1/60 s frames); default: window\n"
          "  --script FILE|-      run the commands of FILE (or standard input); default: none\n"
@@ -131,6 +132,8 @@ void printUsage(std::ostream& out, const std::string& assetsDefault) {
          "  --frames N           run N frames (after the script, if any), then stop;\n"
          "                       default: 600 headless without a script, unlimited in the window\n"
          "  --screenshot FILE    save a PNG of the last frame when stopping (window)\n"
+         "  --record FILE        write the session's input to FILE as a script that replays it\n"
+         "                       (--headless --script FILE with the same --seed); default: none\n"
          "  --help               this text\n"
          "  --version            the program version\n";
 }

@@ -27,6 +27,7 @@ struct Options {
   std::string firstScene = "health";
   std::optional<long> frames;
   std::string screenshot;
+  std::string record;  ///< file the session's input is written to as a script; "" for none
   bool help = false;
   bool version = false;
 };

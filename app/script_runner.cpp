@@ -210,6 +210,23 @@ Driver::Step ScriptRunner::next(RunLoop&) {
 }
 
 Selection ScriptRunner::select(std::string_view sel, std::string& error) const {
+  return selectIn(engine_, sel, error);
+}
+
+engine::Button* buttonOf(const Selection& s) {
+  auto* btn = dynamic_cast<engine::Button*>(s.component);
+  if (!btn && s.object) btn = s.object->GetComponent<engine::Button>();
+  return btn;
+}
+
+Component* operationTarget(const Selection& s, std::string_view op) {
+  if (s.component && engine::findMethod(*s.component, op)) return s.component;
+  for (size_t i = 0; s.object && i < s.object->components().size(); ++i)
+    if (engine::findMethod(*s.object->components()[i], op)) return s.object->components()[i].get();
+  return nullptr;
+}
+
+Selection selectIn(const Engine& engine, std::string_view sel, std::string& error) {
   Selection s;
   std::string_view base = sel;
   std::string_view follow;
@@ -222,7 +239,7 @@ Selection ScriptRunner::select(std::string_view sel, std::string& error) const {
       int index = 0;
       if (!splitIndex(b.substr(1), name, index)) return out;
       int seen = 0;
-      engine_.forEachObject([&](GameObject& o) {
+      engine.forEachObject([&](GameObject& o) {
         if (kind != '*' && !o.activeInHierarchy()) return true;
         Component* c = nullptr;
         if (kind == '!') {
@@ -241,11 +258,11 @@ Selection ScriptRunner::select(std::string_view sel, std::string& error) const {
       return out;
     }
     if (b.find('/') != std::string_view::npos) {
-      for (engine::Scene* scene : engine_.scenes())
+      for (engine::Scene* scene : engine.scenes())
         if (GameObject* o = scene->findPath(b)) return {o, nullptr};
       return out;
     }
-    engine_.forEachObject([&](GameObject& o) {
+    engine.forEachObject([&](GameObject& o) {
       if (o.name != b) return true;
       out.object = &o;
       return false;
@@ -456,8 +473,7 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo) {
     std::string_view selText = word(rest);
     Selection s = select(selText, err);
     if (!s.object) return fail(lineNo, err);
-    auto* btn = dynamic_cast<engine::Button*>(s.component);
-    if (!btn) btn = s.object->GetComponent<engine::Button>();
+    engine::Button* btn = buttonOf(s);
     if (!btn) return fail(lineNo, std::string(selText) + " has no button");
     if (!btn->clickable()) {
       note(lineNo, "click " + std::string(selText) + " ignored: the button is not active");
@@ -515,12 +531,8 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo) {
     std::string arg = unescape(trim(rest));
     Selection s = select(selText, err);
     if (!s.object) return fail(lineNo, err);
-    engine::MethodCall call;
-    Component* target = nullptr;
-    if (s.component && (call = engine::findMethod(*s.component, op))) target = s.component;
-    for (size_t i = 0; !call && i < s.object->components().size(); ++i)
-      if ((call = engine::findMethod(*s.object->components()[i], op)))
-        target = s.object->components()[i].get();
+    Component* target = operationTarget(s, op);
+    engine::MethodCall call = target ? engine::findMethod(*target, op) : engine::MethodCall{};
     if (!call) return fail(lineNo, "no operation " + std::string(op) + " on " + s.object->name);
     if (!arg.empty() && !call.takesText)
       return fail(lineNo, std::string(op) + " takes no argument");

@@ -66,6 +66,15 @@ class ScriptRunner final : public Driver {
   std::function<void()> then_;
 };
 
+/// Resolves a selector in `engine` as every script command does, or returns an empty selection
+/// and sets `error`.
+Selection selectIn(const engine::Engine& engine, std::string_view selector, std::string& error);
+/// The button `click SEL` reaches: the selected component if it is one, else the object's first.
+engine::Button* buttonOf(const Selection& selection);
+/// The component `call SEL OP` runs OP on: the selected one if it has OP, else the object's first
+/// that has it; null when none has.
+engine::Component* operationTarget(const Selection& selection, std::string_view op);
+
 /// Turns the escapes \\, \n, \r, \t and \xNN of a script argument into bytes.
 std::string unescape(std::string_view text);
 

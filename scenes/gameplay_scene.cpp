@@ -286,7 +286,11 @@ game::UIManager& addHud(engine::Scene& scene) {
   next.SetActive(false);
   manager.NextLevelBtn = &next;
   GameObject& pause = button(ui, "PauseBtn", 300, 590, 90, 90, "art/pause");
-  pause.GetComponent<engine::Button>()->bind(manager, "OnPauseBtnClick");
+  auto& pauseButton = *pause.GetComponent<engine::Button>();
+  pauseButton.bind(manager, "OnPauseBtnClick");
+  // The back key and a lost focus pause the level, as a tap on the button does.
+  pauseButton.backKey = true;
+  pauseButton.onFocusLost = true;
 
   // The hand points at the door, a compartment, a basket and a slot in turn.
   GameObject& hand = uiRect(ui, "HandTutorial", 0, 0, 720, 1280);
@@ -334,7 +338,10 @@ game::UIManager& addHud(engine::Scene& scene) {
   GameObject& paused = panel(ui, "pausePanel", Color{0, 0, 0, 0.6f});
   card(paused, 90, true);
   caption(paused, "pause").transform().localPosition.y = 300;
-  handlerButton(paused, manager, "ResumeBtn", "OnResumeBtnClick", 0, 120, "resume");
+  // Above the pause button in UI order, so while the panel shows the back key resumes.
+  handlerButton(paused, manager, "ResumeBtn", "OnResumeBtnClick", 0, 120, "resume")
+      .GetComponent<engine::Button>()
+      ->backKey = true;
   handlerButton(paused, manager, "ReplayBtn", "OnReplayBtnClick", 0, 0, "replay");
   handlerButton(paused, manager, "MainMenuBtn", "OnMainMenuBtnClick", 0, -120, "main_menu");
   manager.pausePanel = &paused;

@@ -90,7 +90,10 @@ GameObject& addLevelSelect(GameObject& ui, game::MainMenu& menu) {
     GameObject& lock = artRect(b, "Lock", 0, 0, 110, 110, "art/lock");
     select.lockImg = &lock;
   }
-  menuButton(panel, menu, "BackBtn", "OnBackBtnClick", 0, -480, "back", "art/back");
+  // The back key leaves the level grid while it shows.
+  menuButton(panel, menu, "BackBtn", "OnBackBtnClick", 0, -480, "back", "art/back")
+      .GetComponent<engine::Button>()
+      ->backKey = true;
   return panel;
 }
 
@@ -130,7 +133,10 @@ void buildMainMenu(engine::Scene& scene) {
   menuButton(ui, menu, "SettingBtn", "OnSettingBtnClick", 0, -140, "settings", "art/settings");
 
   GameObject& settings = addSettings(ui);
-  menuButton(settings, menu, "CloseBtn", "CloseSettingMenu", 0, -280, "back", "art/close");
+  // The back key closes the settings panel while it shows.
+  menuButton(settings, menu, "CloseBtn", "CloseSettingMenu", 0, -280, "back", "art/close")
+      .GetComponent<engine::Button>()
+      ->backKey = true;
   menu.settingMenu = &settings;
   menu.levelMenu = &addLevelSelect(ui, menu);
   addServiceButtons(ui);

@@ -61,8 +61,11 @@ void addRewardCanvas(GameObject& router, std::string name, float width, float he
     // Close in the top-right corner (the panel finds it by name and shows it after its delay);
     // the two reward buttons side by side at the bottom.
     const float pw = width * 0.8f, ph = height * 0.45f;
+    // The back key closes the panel once its close button shows.
     panelButton(panel, canvas, "CloseBtn", pw * 0.5f - 40, ph * 0.5f - 40, 64, 64,
-                "OnCloseBtnClick", "", "art/close");
+                "OnCloseBtnClick", "", "art/close")
+        .GetComponent<engine::Button>()
+        ->backKey = true;
     panelButton(panel, canvas, "GetRewardBtn", -pw * 0.22f, -ph * 0.32f, pw * 0.38f, 90,
                 "OnGetRewardBtnClick", "领取", "art/button_green");
     panelButton(panel, canvas, "DoubleRewardBtn", pw * 0.22f, -ph * 0.32f, pw * 0.38f, 90,

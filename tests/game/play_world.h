@@ -16,18 +16,19 @@
 
 namespace play_test {
 
-/// One launch with the packaged assets and a memory-only store, opened on "GamePlay".
+/// One launch with the packaged assets and a memory-only store, opened on `scene` ("GamePlay"
+/// unless told otherwise).
 class World : public testing_support::CapturedLog {
  public:
-  World() {
+  explicit World(const std::string& scene = "GamePlay") {
     app::BootConfig config;
     config.assets = FF_DEFAULT_ASSETS;
     config.seed = 3;
     app::boot(engine, std::move(config));
-    engine.start("GamePlay");
+    engine.start(scene);
     // Past the start-up notice, which follows whatever scene opens first.
     engine.frame(1.0 / 60.0);
-    engine.loadScene("GamePlay");
+    engine.loadScene(scene);
   }
   /// Runs script commands (one a line); fails the test on a script error.
   void run(const std::string& script) {

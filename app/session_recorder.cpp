@@ -1,0 +1,432 @@
+// Session recording: input events as script commands, selectors that name what they reached.
+#include "app/session_recorder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "app/options.h"
+#include "app/script_runner.h"
+#include "engine/core/inspector.h"
+#include "engine/physics/collider.h"
+#include "engine/platform/log.h"
+#include "engine/ui/ui.h"
+
+namespace app {
+using engine::Engine;
+using engine::GameObject;
+using engine::InputEvent;
+using Command = SessionRecorder::Command;
+
+namespace {
+
+// A selector must stay one word of a script line.
+bool oneWord(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
+std::string pathOf(const GameObject& o) {
+  std::string path = o.name;
+  for (const GameObject* p = o.parent(); p; p = p->parent()) path = p->name + "/" + path;
+  return path;
+}
+
+// What the runner would pick for `selector`, resolved now.
+Selection resolve(const Engine& engine, const std::string& selector) {
+  std::string ignored;
+  return oneWord(selector) ? selectIn(engine, selector, ignored) : Selection{};
+}
+
+// The place of `o` among the objects `counts` accepts, in hierarchy order, or -1.
+template <class Counts>
+int placeAmong(const Engine& engine, const GameObject& o, Counts counts) {
+  int seen = 0, index = -1;
+  engine.forEachObject([&](GameObject& each) {
+    if (!counts(each)) return true;
+    if (&each == &o) {
+      index = seen;
+      return false;
+    }
+    ++seen;
+    return true;
+  });
+  return index;
+}
+
+// "*Class", "*Class#N", "!Handler#N" ("" for no place).
+std::string indexed(char kind, const std::string& base, int index) {
+  if (index < 0) return {};
+  return std::string(1, kind) + base + (index > 0 ? "#" + std::to_string(index) : "");
+}
+
+// The first selector of `candidates` for which `same` holds of its resolution, or "".
+template <class Same>
+std::string firstResolving(const Engine& engine, const std::vector<std::string>& candidates,
+                           Same same) {
+  for (const std::string& c : candidates)
+    if (!c.empty() && same(resolve(engine, c))) return c;
+  return {};
+}
+
+// "*Class#N" for each class of `o`, the fewest objects before it first (its own game class
+// rather than "*MeshRenderer#57").
+std::vector<std::string> classCandidates(const Engine& engine, const GameObject& o) {
+  std::vector<std::pair<int, std::string>> ranked;
+  for (const auto& c : o.components()) {
+    const std::string cls(c->className());
+    const int index = placeAmong(
+        engine, o, [&](GameObject& each) { return each.componentByClass(cls) != nullptr; });
+    if (index >= 0) ranked.emplace_back(index, indexed('*', cls, index));
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<std::string> out;
+  for (auto& r : ranked) out.push_back(std::move(r.second));
+  return out;
+}
+
+// A selector naming `o` for `down`/`up`: its path from the root, else one of its classes.
+std::string objectSelector(const Engine& engine, const GameObject& o) {
+  std::vector<std::string> candidates{pathOf(o)};
+  for (std::string& c : classCandidates(engine, o)) candidates.push_back(std::move(c));
+  return firstResolving(engine, candidates, [&](const Selection& s) { return s.object == &o; });
+}
+
+// A selector whose `click` reaches `b`: the path, a handler it is bound to, its class.
+std::string buttonSelector(const Engine& engine, const engine::Button& b) {
+  const GameObject& o = b.gameObject();
+  std::vector<std::string> candidates{pathOf(o)};
+  for (const engine::Button::Binding& binding : b.onClick)
+    candidates.push_back(indexed('!', binding.method, placeAmong(engine, o, [&](GameObject& each) {
+                                   const auto* first = each.GetComponent<engine::Button>();
+                                   return each.activeInHierarchy() && first &&
+                                          first->boundTo(binding.method);
+                                 })));
+  for (std::string& c : classCandidates(engine, o)) candidates.push_back(std::move(c));
+  return firstResolving(engine, candidates, [&](const Selection& s) { return buttonOf(s) == &b; });
+}
+
+// A selector whose `call SEL OP` runs OP on `c`.
+std::string componentSelector(const Engine& engine, const engine::Component& c,
+                              const std::string& op) {
+  const GameObject& o = c.gameObject();
+  std::vector<std::string> candidates{pathOf(o)};
+  const std::string cls(c.className());
+  candidates.push_back(indexed('*', cls, placeAmong(engine, o, [&](GameObject& each) {
+                                 return each.componentByClass(cls) != nullptr;
+                               })));
+  return firstResolving(engine, candidates,
+                        [&](const Selection& s) { return operationTarget(s, op) == &c; });
+}
+
+bool hasEnabledCollider(const GameObject& o) {
+  for (const auto& c : o.components())
+    if (auto* col = dynamic_cast<engine::Collider*>(c.get()); col && col->enabled()) return true;
+  return false;
+}
+
+std::string number(float v) {
+  return engine::formatValue(v);  // the shortest form that reads back as the same float
+}
+
+std::string tapAt(const InputEvent& ev) {
+  return "tap " + number(ev.x) + " " + number(ev.y);
+}
+
+// A pointer event whose target no selector names: a tap at its point reaches the same thing,
+// though the press and the release then come a frame apart.
+Command tapInstead(const InputEvent& ev, const std::string& what) {
+  return {tapAt(ev), 2, {"# no selector names " + what + "; a tap at its point stands for it"}};
+}
+
+const char* keyName(engine::Key k) {
+  switch (k) {
+    case engine::Key::Left:
+      return "left";
+    case engine::Key::Right:
+      return "right";
+    case engine::Key::Escape:
+      break;
+  }
+  return "escape";
+}
+
+bool plainShellWord(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) ||
+          std::string_view("_./:=+-,@%").find(c) != std::string_view::npos))
+      return false;
+  return true;
+}
+
+std::string shellQuoted(const std::string& s) {
+  if (plainShellWord(s)) return s;
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace
+
+std::string escapeArgument(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const auto u = static_cast<unsigned char>(c);
+    const bool edge = i == 0 || i + 1 == text.size();
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (u < 0x20 || u == 0x7f || (c == ' ' && edge)) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> recordingHeader(const Options& options, uint64_t seed,
+                                         const std::string& file) {
+  const Options defaults;
+  std::string replay = "fridgefill --headless --seed " + std::to_string(seed);
+  auto add = [&replay](const std::string& option, const std::string& value) {
+    replay += " " + option + " " + shellQuoted(value);
+  };
+  auto onOff = [](bool v) { return std::string(v ? "on" : "off"); };
+  if (!options.assets.empty()) add("--assets", options.assets);
+  if (options.testMode != defaults.testMode) add("--test-mode", onOff(options.testMode));
+  if (options.host != defaults.host) add("--host", options.host);
+  if (options.channel != defaults.channel) add("--channel", options.channel);
+  if (options.age != defaults.age) add("--age", std::to_string(options.age));
+  if (options.reward != defaults.reward) add("--reward", onOff(options.reward));
+  if (options.order != defaults.order) add("--order", onOff(options.order));
+  if (options.simVideo != defaults.simVideo) add("--sim-video", options.simVideo);
+  if (options.adsReady != defaults.adsReady) add("--ads", options.adsReady ? "ready" : "none");
+  if (options.firstScene != defaults.firstScene) add("--first-scene", options.firstScene);
+  add("--script", file);
+  const std::string save =
+      options.prefs.empty()
+          ? "# It starts from the save the session started with (the default preference file):"
+          : "# It starts from the save the session started with (--prefs " +
+                shellQuoted(options.prefs) + " as it was before the session):";
+  return {"# Fridge Fill session recording: the input of one run, as a script.",
+          "# Replay: " + replay, save,
+          "# replay on a copy of that file (--prefs COPY) to reach the same saved state.",
+          "# Only input is recorded; a driving script's set, setpref and load are not."};
+}
+
+SessionRecorder::SessionRecorder(Engine& engine, std::ostream& out,
+                                 const std::vector<std::string>& header)
+    : engine_(engine), out_(out), base_(engine.frameCount()) {
+  for (const std::string& h : header) line(h);
+  engine_.setInputObserver(this);
+}
+
+SessionRecorder::~SessionRecorder() {
+  finish();
+}
+
+void SessionRecorder::line(const std::string& text) {
+  out_ << text << '\n';
+  out_.flush();
+  if (!out_ && !writeFailed_) {
+    writeFailed_ = true;
+    engine::Log::warning("the session recording cannot be written on");
+  }
+}
+
+void SessionRecorder::catchUp(long frame) {
+  if (written_ >= frame - 1) return;
+  line("frames " + std::to_string(frame - 1 - written_));
+  written_ = frame - 1;
+}
+
+void SessionRecorder::write(const Command& command, long frame) {
+  if (command.text.empty()) {
+    for (const std::string& n : command.notes) line(n);
+    return;
+  }
+  catchUp(frame);
+  if (written_ >= frame) {
+    // Two commands of one live frame: a replay runs this one after the other's frame.
+    const long late = written_ - frame + 1;
+    line("# in the session this came in the same frame as the command before; here it lands " +
+         std::to_string(late) + (late == 1 ? " frame" : " frames") + " later");
+  }
+  for (const std::string& n : command.notes) line(n);
+  line(command.text);
+  written_ += command.frames;
+}
+
+Command SessionRecorder::encode(const InputEvent& ev, const engine::InputOutcome& outcome) const {
+  switch (ev.type) {
+    case InputEvent::Type::PointerDown:
+      // A press on a button, or on nothing, changes nothing: a button clicks on the release
+      // (written then), and a press that reached nothing has nothing to release.
+      if (GameObject* o = outcome.pressed) {
+        const std::string sel = objectSelector(engine_, *o);
+        return sel.empty() ? tapInstead(ev, o->name) : Command{"down " + sel, 1, {}};
+      }
+      return {};
+    case InputEvent::Type::PointerUp:
+      if (engine::Button* b = outcome.clicked) {
+        const std::string sel = buttonSelector(engine_, *b);
+        return sel.empty() ? tapInstead(ev, b->gameObject().name) : Command{"click " + sel, 1, {}};
+      }
+      if (GameObject* o = outcome.released) {
+        // A release on an inactive object reaches nothing (its components are asleep).
+        if (!o->activeInHierarchy()) return {};
+        const std::string sel = objectSelector(engine_, *o);
+        if (sel.empty()) return tapInstead(ev, o->name);
+        if (!hasEnabledCollider(*o))
+          return {{},
+                  0,
+                  {"# the release on " + sel + " is left out: its collider is off, and `up` " +
+                   "would be ignored"}};
+        return {"up " + sel, 1, {}};
+      }
+      return {};  // a release after a press on nothing (or one that slid off its button)
+    case InputEvent::Type::PressObject:
+    case InputEvent::Type::ReleaseObject: {
+      const bool press = ev.type == InputEvent::Type::PressObject;
+      GameObject* o = press ? outcome.pressed : outcome.released;
+      if (!o) return {};
+      const std::string sel = objectSelector(engine_, *o);
+      if (sel.empty())
+        return {{},
+                0,
+                {"# a press or release on " + o->name +
+                 " is left out: "
+                 "no selector names it"}};
+      return {(press ? "down " : "up ") + sel, 1, {}};
+    }
+    case InputEvent::Type::ClickButton: {
+      engine::Button* b = outcome.clicked;
+      if (!b || !b->clickable()) return {};  // a click the button does not take
+      const std::string sel = buttonSelector(engine_, *b);
+      if (sel.empty())
+        return {{},
+                0,
+                {"# a click of " + b->gameObject().name +
+                 " is left out: no selector "
+                 "names it"}};
+      return {"click " + sel, 1, {}};
+    }
+    case InputEvent::Type::CallOperation: {
+      engine::Component* c = ev.component.get();
+      const engine::MethodCall call = c ? engine::findMethod(*c, ev.method) : engine::MethodCall{};
+      if (!call) return {};  // no such operation: the call did nothing but log its error
+      const std::string sel = componentSelector(engine_, *c, ev.method);
+      if (sel.empty() || !oneWord(ev.method))
+        return {{},
+                0,
+                {"# a call of " + ev.method + " on " + c->gameObject().name +
+                 " is left out: no selector names it"}};
+      std::string text = "call " + sel + " " + ev.method;
+      // An operation without an argument ignored the one it was given.
+      if (call.takesText && !ev.argument.empty()) text += " " + escapeArgument(ev.argument);
+      return {text, 1, {}};
+    }
+    case InputEvent::Type::KeyChange:
+      // The back key's click comes again from the key in a replay: it is not written.
+      return {std::string("key ") + keyName(ev.key) + (ev.down ? " down" : " up"), 0, {}};
+    case InputEvent::Type::TouchMove:
+      return {"touch " + number(ev.x) + " " + number(ev.y), 0, {}};
+    case InputEvent::Type::FocusChange:
+      // No command changes the focus: what a lost focus clicked is written as that click.
+      if (engine::Button* b = outcome.clicked) {
+        const std::string sel = buttonSelector(engine_, *b);
+        if (!sel.empty()) return {"click " + sel, 1, {"# the window lost its focus"}};
+        return {{},
+                0,
+                {"# a lost focus clicked " + b->gameObject().name +
+                 ", which no "
+                 "selector names"}};
+      }
+      return {};
+  }
+  return {};
+}
+
+void SessionRecorder::resolved(const InputEvent& ev, const engine::InputOutcome& outcome) {
+  if (finished_) return;
+  const long frame = liveFrame();
+  Command command = encode(ev, outcome);
+  if (press_) {
+    // The release a tap needs: the first event of the frame after the press, at its point.
+    const bool tapRelease = press_->frameEnded && !press_->release && press_->frame == frame - 1 &&
+                            ev.type == InputEvent::Type::PointerUp && ev.pointer == 0 &&
+                            ev.x == press_->x && ev.y == press_->y;
+    if (tapRelease) {
+      press_->release = std::move(command);
+      return;
+    }
+    settlePress();
+  }
+  if (ev.type == InputEvent::Type::PointerDown && ev.pointer == 0) {
+    press_ = PendingPress{ev.x, ev.y, frame, std::move(command), false, std::nullopt};
+    return;
+  }
+  write(command, frame);
+}
+
+void SessionRecorder::settlePress() {
+  if (!press_) return;
+  PendingPress p = std::move(*press_);
+  press_.reset();
+  write(p.asPress, p.frame);
+  if (p.release) write(*p.release, p.frame + 1);
+}
+
+void SessionRecorder::frameDone() {
+  if (finished_ || !press_) return;
+  const long frame = liveFrame();
+  if (!press_->frameEnded) {
+    press_->frameEnded = true;  // nothing came after the press in its frame
+    return;
+  }
+  // The frame after the press is over: a tap if it brought only the release and the press's
+  // frame is still free for it.
+  if (press_->release && written_ <= frame - 2) {
+    catchUp(frame - 1);
+    line("tap " + number(press_->x) + " " + number(press_->y));
+    written_ = frame;
+    press_.reset();
+    return;
+  }
+  settlePress();
+}
+
+void SessionRecorder::hostReport(const std::string& method, const std::string& argument) {
+  if (finished_) return;
+  settlePress();  // it reaches the next frame: a press of the last one is no tap
+  std::string text = "host " + method;
+  if (!argument.empty()) text += " " + escapeArgument(argument);
+  write({text, 0, {}}, liveFrame() + 1);
+}
+
+void SessionRecorder::finish() {
+  if (finished_) return;
+  settlePress();
+  finished_ = true;
+  const long frames = liveFrame();
+  if (written_ < frames) line("frames " + std::to_string(frames - written_));
+  line("quit");
+  engine_.setInputObserver(nullptr);
+}
+
+}  // namespace app
