@@ -9,7 +9,7 @@
 #include "app/options.h"
 #include "app/run_loop.h"
 #include "app/script_runner.h"
-#include "backends/headless/headless_backend.h"
+#include "app/window.h"
 #include "engine/core/engine.h"
 #include "engine/platform/ads_service.h"
 #include "engine/platform/host_activity.h"
@@ -91,11 +91,12 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
 
   engine::Engine engine;
-  if (!opt.headless) engine::Log::info("the window backend is not built yet; running headless");
-  std::unique_ptr<engine::Backend> backend = std::make_unique<engine::HeadlessBackend>();
+  const std::string assets = opt.assets.empty() ? defaultAssets() : opt.assets;
+  ChosenBackend chosen = chooseBackend(engine, opt.headless, assets);
+  std::unique_ptr<engine::Backend> backend = std::move(chosen.backend);
 
   BootConfig config;
-  config.assets = opt.assets.empty() ? defaultAssets() : opt.assets;
+  config.assets = assets;
   config.seed = opt.seed;
   config.prefs = std::make_unique<engine::PrefStore>(prefsPath);
   config.host = makeHost(opt);
@@ -111,11 +112,25 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       engine.postMessage({std::string(report->object), method, arg});
   });
 
+  // Without a display and without a script, a short demo shows the game at work.
+  std::unique_ptr<std::ifstream> demo;
+  if (chosen.offscreen && !script) {
+    const std::string demoFile = assets + "/" + kOffscreenDemo;
+    demo = std::make_unique<std::ifstream>(demoFile, std::ios::binary);
+    if (*demo)
+      script = demo.get();
+    else
+      engine::Log::warning("cannot read the offscreen demo " + demoFile);
+  }
+
   engine.start(opt.firstScene);
   if (script) {
     if (int status = runner.run(*script); status != 0) return status;
   }
-  loop.runFrames(opt.frames.value_or(script ? 0 : 600));
+  if (chosen.display && !chosen.offscreen && !script)
+    loop.runPaced(*chosen.display, opt.frames.value_or(-1));  // play in real time
+  else
+    loop.runFrames(opt.frames.value_or(script ? 0 : 600));
   if (!opt.screenshot.empty()) {
     std::string why;
     if (!backend->screenshot(opt.screenshot, why)) engine::Log::warning("screenshot: " + why);
