@@ -41,6 +41,9 @@ void useOffscreenDriver() {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   // No display, no speakers either: OpenAL mixes into nothing unless the caller picked.
   setenv("ALSOFT_DRIVERS", "null", 0);
+  // No GPU to speak of either: SDL's own software renderer, without a GL driver loaded for it.
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 }
 
 std::unique_ptr<SdlBackend> SdlBackend::open(engine::Engine& engine, const WindowSettings& settings,

@@ -100,9 +100,9 @@ class SdlBackend final : public engine::Backend {
 /// True when the environment names a display for SDL: DISPLAY, WAYLAND_DISPLAY, or a video
 /// driver picked with SDL_VIDEODRIVER.
 bool displayNamed();
-/// Picks SDL's offscreen video driver (a window without a display; it still paints) and the
-/// dummy audio drivers (SDL's, and OpenAL's null one unless ALSOFT_DRIVERS picks another), for
-/// the rest of the process.
+/// Picks SDL's offscreen video driver (a window without a display; it still paints, with SDL's
+/// software renderer) and the dummy audio drivers (SDL's, and OpenAL's null one), for the rest
+/// of the process. What the caller set in SDL_RENDER_DRIVER or ALSOFT_DRIVERS stays.
 void useOffscreenDriver();
 
 }  // namespace sdl

@@ -48,6 +48,31 @@ std::string onPath(const std::string& name) {
   return "";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+/// What the program is run with on the virtual display. Under the leak checker it paints with
+/// SDL's software renderer (the GL driver's own allocations outlive the program) and leaves
+/// D-Bus's to the library (`suppressions`: a file of LeakSanitizer suppressions to write).
+std::map<std::string, std::string> windowEnvironment(const std::string& display,
+                                                     const std::string& suppressions) {
+  std::map<std::string, std::string> env{
+      {"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"ALSOFT_DRIVERS", "null"}};
+  if (kSanitized) {
+    if (FILE* f = std::fopen(suppressions.c_str(), "w")) {
+      std::fputs("leak:libdbus-1.so\n", f);
+      std::fclose(f);
+    }
+    env["SDL_RENDER_DRIVER"] = "software";
+    env["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
+    env["LSAN_OPTIONS"] = "suppressions=" + suppressions + ":print_suppressions=0";
+  }
+  return env;
+}
+
 /// The environment with `set` applied ("" removes a variable).
 std::vector<std::string> environment(const std::map<std::string, std::string>& set) {
   std::vector<std::string> env;
@@ -347,8 +372,7 @@ struct FirstLevel {
 /// effect; shots of the menu, the door closed and open, the slot empty and filled in `dir`.
 void playFirstLevel(const std::string& displayName, const TempDir& dir, FirstLevel& run) {
   Program game({"--script", "-", "--prefs", dir.file("prefs.db"), "--seed", "1"},
-               {{"DISPLAY", displayName}, {"WAYLAND_DISPLAY", ""}, {"ALSOFT_DRIVERS", "null"}},
-               dir.file("stderr.txt"));
+               windowEnvironment(displayName, dir.file("lsan.supp")), dir.file("stderr.txt"));
   game.ask("frames 1\n");
   ASSERT_FALSE(has(game.lines(), "no display")) << "the window did not open on " << displayName;
 
@@ -500,8 +524,7 @@ TEST(WindowPlay, TheWindowPlaysInRealTimeAndStopsAfterItsFrames) {
   const auto start = Clock::now();
   Program game(
       {"--prefs", dir.file("prefs.db"), "--frames", "90", "--screenshot", dir.file("last.png")},
-      {{"DISPLAY", display.name()}, {"WAYLAND_DISPLAY", ""}, {"ALSOFT_DRIVERS", "null"}},
-      dir.file("stderr.txt"));
+      windowEnvironment(display.name(), dir.file("lsan.supp")), dir.file("stderr.txt"));
   game.closeInput();
   game.drain(20);
   EXPECT_EQ(game.child().wait(10), std::optional<int>(0));
