@@ -5,6 +5,8 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/platform/log.h"
+
 namespace app {
 
 int FramePacer::advance(double elapsed) {
@@ -24,7 +26,11 @@ int FramePacer::advance(double elapsed) {
 }
 
 void RunLoop::step(bool paint) {
-  if (!backend_.pollEvents(engine_)) engine_.requestQuit();
+  if (!backend_.pollEvents(engine_) && !engine_.quitRequested()) {
+    // The user closed the window: the game quits as if it had asked to.
+    engine::Log::line("app", "quit");
+    engine_.requestQuit();
+  }
   const double seconds = backend_.frameSeconds();
   engine_.frame(seconds);
   if (paint) backend_.paint(engine_.drawList());

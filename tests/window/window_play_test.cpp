@@ -364,12 +364,14 @@ struct FirstLevel {
   std::vector<std::string> lines;      ///< everything the program printed
   std::vector<std::string> shotLines;  ///< what the screenshot commands printed (nothing: saved)
   std::optional<int> status;
-  ScreenBox doorBox{}, slotBox{};  ///< the closed door, and the first coke slot
+  ScreenBox doorBox{}, slotBox{};        ///< the closed door, and the first coke slot
+  bool dragged = false, pushed = false;  ///< the magnet followed the mouse, then the arrow
 };
 
 /// Plays the notice, the menu, level 1's door, the top compartment, the coke basket and two
 /// coke slots in the window on `display` with xdotool's mouse, each click waiting for its
-/// effect; shots of the menu, the door closed and open, the slot empty and filled in `dir`.
+/// effect, then drags the magnet with the mouse and the Right arrow; shots of the menu, the door
+/// closed and open, the slot empty and filled in `dir`.
 void playFirstLevel(const std::string& displayName, const TempDir& dir, FirstLevel& run) {
   Program game({"--script", "-", "--prefs", dir.file("prefs.db"), "--seed", "1"},
                windowEnvironment(displayName, dir.file("lsan.supp")), dir.file("stderr.txt"));
@@ -393,16 +395,24 @@ void playFirstLevel(const std::string& displayName, const TempDir& dir, FirstLev
   const double offX = (winW - kScreenW * scale) / 2, offY = (winH - kScreenH * scale) / 2;
   // Clicks at an engine screen point, then runs frames until `until` (a script question) gives
   // `expect`, at most a few seconds.
-  auto clickAt = [&](Vec p, const std::string& until, const std::string& answer,
-                     const std::string& expect) {
+  // Runs frames until `question` (a script command) answers `answer` with what `ok` accepts,
+  // at most a few seconds.
+  auto until = [&](const std::string& question, const std::string& answer, auto ok) {
+    for (int i = 0; i < 100; ++i)
+      if (ok(value(game.ask("frames 2\n" + question + "\n"), answer))) return true;
+    return false;
+  };
+  auto mouseAt = [&](Vec p, const std::string& buttons) {
     const int x = static_cast<int>(std::lround(offX + p.x * scale));
     const int y = static_cast<int>(std::lround(offY + p.y * scale));
     shell(xdo + "mousemove --window " + wid + " " + std::to_string(x) + " " + std::to_string(y) +
-          " click 1");
-    for (int i = 0; i < 100; ++i) {
-      if (value(game.ask("frames 2\n" + until + "\n"), answer) == expect) return true;
-    }
-    return false;
+          " " + buttons);
+  };
+  // Clicks at an engine screen point, then runs frames until `question` answers `expect`.
+  auto clickAt = [&](Vec p, const std::string& question, const std::string& answer,
+                     const std::string& expect) {
+    mouseAt(p, "click 1");
+    return until(question, answer, [&](const std::string& v) { return v == expect; });
   };
   auto uiPoint = [&](const std::string& sel) {
     // UI positions are pixels from the screen's centre, y up.
@@ -461,6 +471,23 @@ void playFirstLevel(const std::string& displayName, const TempDir& dir, FirstLev
                       "basketCoke.countCoke", "2"));
   game.ask("frames 10\n");
   shot("placed.png");
+
+  // Hold the magnet, drag it right with the mouse, push it on with the Right arrow, let go.
+  auto magnetX = [&](float beyond) {
+    return until("get Magnet Transform.position", "Magnet.Transform.position",
+                 [&](const std::string& v) { return parseVector(v).x > beyond; });
+  };
+  mouseAt(worldPoint("Magnet"), "mousedown 1");
+  ASSERT_TRUE(until("get Magnet swipe.isMove", "Magnet.swipe.isMove",
+                    [](const std::string& v) { return v == "True"; }));
+  shell(xdo + "mousemove_relative -- 40 0");
+  run.dragged = magnetX(0.3f);  // 40 points of 3/4 engine pixels, 0.0125 a pixel
+  shell(xdo + "keydown Right");
+  run.pushed = magnetX(1.0f);  // 2 units a second while the arrow is down
+  shell(xdo + "keyup Right");
+  shell(xdo + "mouseup 1");
+  EXPECT_TRUE(until("get Magnet swipe.isMove", "Magnet.swipe.isMove",
+                    [](const std::string& v) { return v == "False"; }));
   game.send("quit\n");
   game.closeInput();
   game.drain(10);
@@ -480,6 +507,8 @@ TEST(WindowPlay, MouseClicksThroughTheLetterboxPlayTheFirstLevel) {
   EXPECT_EQ(run.status, std::optional<int>(0));
   EXPECT_TRUE(has(run.lines, "[info] 开始游戏"));
   EXPECT_TRUE(has(run.lines, "[info] 放置可乐"));
+  EXPECT_TRUE(run.dragged);
+  EXPECT_TRUE(run.pushed);
   for (const auto& l : run.lines) {
     EXPECT_EQ(l.find("[error]"), std::string::npos) << l;
     if (l.find("[script]") != std::string::npos &&
