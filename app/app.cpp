@@ -12,6 +12,7 @@
 #include "app/run_loop.h"
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
+#include "app/window.h"
 #include "backends/headless/headless_backend.h"
 #include "engine/core/engine.h"
 #include "engine/platform/ads_service.h"
@@ -138,8 +139,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
 
   engine::Engine engine;
-  if (!opt.headless) engine::Log::info("the window backend is not built yet; running headless");
-  std::unique_ptr<engine::Backend> backend = std::make_unique<engine::HeadlessBackend>();
+  ChosenBackend chosen = chooseBackend(engine, opt.headless, assets);
+  std::unique_ptr<engine::Backend> backend = std::move(chosen.backend);
 
   BootConfig config;
   config.assets = assets;
@@ -166,11 +167,25 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
   });
 
+  // Without a display and without a script, a short demo shows the game at work.
+  std::unique_ptr<std::ifstream> demo;
+  if (chosen.offscreen && !script) {
+    const std::string demoFile = assets + "/" + kOffscreenDemo;
+    demo = std::make_unique<std::ifstream>(demoFile, std::ios::binary);
+    if (*demo)
+      script = demo.get();
+    else
+      engine::Log::warning("cannot read the offscreen demo " + demoFile);
+  }
+
   engine.start(opt.firstScene);
   if (script) {
     if (int status = runner.run(*script); status != 0) return status;
   }
-  loop.runFrames(opt.frames.value_or(script ? 0 : 600));
+  if (chosen.display && !chosen.offscreen && !script)
+    loop.runPaced(*chosen.display, opt.frames.value_or(-1));  // play in real time
+  else
+    loop.runFrames(opt.frames.value_or(script ? 0 : 600));
   if (recorder) recorder->finish();
   if (!opt.screenshot.empty()) {
     std::string why;

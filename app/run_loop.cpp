@@ -1,13 +1,43 @@
 // The run loop shared by every backend and driver.
 #include "app/run_loop.h"
 
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/platform/log.h"
+
 namespace app {
 
-void RunLoop::frame() {
-  if (!backend_.pollEvents(engine_)) engine_.requestQuit();
+int FramePacer::advance(double elapsed) {
+  if (!(elapsed > 0)) elapsed = 0;  // a clock that stood still or went back, or NaN
+  const double whole = std::round(elapsed / kStep);
+  if (whole >= 1 && std::fabs(elapsed - whole * kStep) < kSnap) elapsed = whole * kStep;
+  owed_ += elapsed;
+  // A hair of slack so that owing exactly n steps (after float sums) runs n frames.
+  int frames = static_cast<int>(std::floor((owed_ + 1e-9) / kStep));
+  if (frames > kMaxFrames) {
+    owed_ = 0;
+    return kMaxFrames;
+  }
+  owed_ -= frames * kStep;
+  if (owed_ < 0) owed_ = 0;
+  return frames;
+}
+
+void RunLoop::step(bool paint) {
+  if (!backend_.pollEvents(engine_) && !engine_.quitRequested()) {
+    // The user closed the window: the game quits as if it had asked to.
+    engine::Log::line("app", "quit");
+    engine_.requestQuit();
+  }
   const double seconds = backend_.frameSeconds();
   engine_.frame(seconds);
-  backend_.paint(engine_.drawList());
+  if (paint) backend_.paint(engine_.drawList());
+}
+
+void RunLoop::frame() {
+  step(true);
 }
 
 void RunLoop::run(Driver& driver) {
@@ -16,6 +46,26 @@ void RunLoop::run(Driver& driver) {
 
 void RunLoop::runFrames(long count) {
   for (long i = 0; i < count && !stopped(); ++i) frame();
+}
+
+void RunLoop::runPaced(Display& display, long limit) {
+  using Clock = std::chrono::steady_clock;
+  FramePacer pacer;
+  Clock::time_point last = Clock::now();
+  long done = 0;
+  while (!stopped() && (limit < 0 || done < limit)) {
+    const Clock::time_point now = Clock::now();
+    long due = pacer.advance(std::chrono::duration<double>(now - last).count());
+    last = now;
+    if (limit >= 0 && due > limit - done) due = limit - done;
+    // Only the last frame of a refresh is painted: painting it waits for the refresh.
+    for (long i = 0; i < due && !stopped(); ++i, ++done) step(i == due - 1);
+    if (due > 0) continue;
+    if (display.waitsForRefresh())
+      display.present();
+    else
+      std::this_thread::sleep_for(std::chrono::duration<double>(pacer.untilNext()));
+  }
 }
 
 }  // namespace app

@@ -18,6 +18,37 @@ class Driver {
   virtual Step next(RunLoop& loop) = 0;
 };
 
+/// A display that shows frames at its own pace (the window): the real-time loop presents
+/// through it once per refresh.
+class Display {
+ public:
+  virtual ~Display() = default;
+  /// Shows the last frame again, for a refresh that got no new frame.
+  virtual void present() = 0;
+  /// True when presenting (and painting a frame) waits for the display's next refresh.
+  virtual bool waitsForRefresh() const = 0;
+};
+
+/// Real time turned into engine frames of 1/60 s: a refresh gets as many frames as the time
+/// since the last one allows (none, one, or a few after a slow refresh). A longer stall runs at
+/// most kMaxFrames and drops the rest, so a slow machine does not fall further and further
+/// behind. The first refresh gets a frame at once.
+class FramePacer {
+ public:
+  static constexpr double kStep = 1.0 / 60.0;
+  static constexpr int kMaxFrames = 4;
+  /// Refresh intervals this close to a whole number of steps count as exactly that many: the
+  /// display's clock and ours only differ by jitter.
+  static constexpr double kSnap = 0.0005;
+  /// Frames due after `elapsed` more seconds of real time.
+  int advance(double elapsed);
+  /// Seconds until the next frame is due.
+  double untilNext() const { return kStep - owed_ > 0 ? kStep - owed_ : 0; }
+
+ private:
+  double owed_ = kStep;
+};
+
 /// Runs frames of one engine through one backend.
 class RunLoop {
  public:
@@ -30,6 +61,11 @@ class RunLoop {
   void run(Driver& driver);
   /// `count` frames, fewer if the game or the user quits.
   void runFrames(long count);
+  /// Play in real time on `display`: per refresh the frames real time allows (FramePacer), of
+  /// which only the last is painted, then the refresh shows it; a refresh that got no frame
+  /// shows the last one again (or, on a display that does not wait for its refresh, the loop
+  /// sleeps until a frame is due). Runs until quit, or `limit` frames when it is not negative.
+  void runPaced(Display& display, long limit = -1);
   /// Seconds one frame lasts (the backend's clock).
   double frameSeconds() { return backend_.frameSeconds(); }
   bool stopped() const { return engine_.quitRequested(); }
@@ -38,6 +74,9 @@ class RunLoop {
   engine::Backend& backend() { return backend_; }
 
  private:
+  /// One frame; the backend paints it when `paint` is set.
+  void step(bool paint);
+
   engine::Engine& engine_;
   engine::Backend& backend_;
 };

@@ -1,0 +1,84 @@
+// Choosing the backend: the window when there is a display, SDL's offscreen one when not.
+#include "app/window.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "backends/headless/headless_backend.h"
+#include "engine/platform/log.h"
+#if FF_HAVE_SDL
+#include "backends/sdl/sdl_backend.h"
+#endif
+
+namespace app {
+namespace {
+
+#if FF_HAVE_SDL
+class WindowDisplay final : public Display {
+ public:
+  explicit WindowDisplay(sdl::SdlBackend& window) : window_(window) {}
+  void present() override { window_.present(); }
+  bool waitsForRefresh() const override { return window_.vsync(); }
+
+ private:
+  sdl::SdlBackend& window_;
+};
+
+/// Where an offscreen run's screenshots go: the user's runtime folder, else one in /tmp.
+std::string offscreenFolder() {
+  std::error_code ec;
+  std::filesystem::path folder;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR");
+      run && *run && std::filesystem::is_directory(run, ec))
+    folder = std::filesystem::path(run) / "fridgefill-screens";
+  else
+    folder = "/tmp/fridgefill-screens-" + std::to_string(getpid());
+  return folder.string();  // made by the first screenshot taken there
+}
+#endif
+
+}  // namespace
+
+ChosenBackend chooseBackend(engine::Engine& engine, bool headless, const std::string& assets) {
+  ChosenBackend chosen;
+  if (headless) {
+    chosen.backend = std::make_unique<engine::HeadlessBackend>();
+    return chosen;
+  }
+#if FF_HAVE_SDL
+  sdl::WindowSettings settings;
+  settings.assets = assets;
+  std::string why = "no DISPLAY or WAYLAND_DISPLAY";
+  std::unique_ptr<sdl::SdlBackend> window;
+  if (sdl::displayNamed()) window = sdl::SdlBackend::open(engine, settings, why);
+  if (!window) {
+    sdl::useOffscreenDriver();
+    std::string offscreenWhy;
+    window = sdl::SdlBackend::open(engine, settings, offscreenWhy);
+    if (!window) {
+      engine::Log::warning("no display (" + why + ") and no offscreen window (" + offscreenWhy +
+                           "); running headless");
+      chosen.backend = std::make_unique<engine::HeadlessBackend>();
+      return chosen;
+    }
+    chosen.offscreen = true;
+    chosen.screenshotFolder = offscreenFolder();
+    window->setScreenshotFolder(chosen.screenshotFolder);
+    engine::Log::info("no display (" + why +
+                      "): running on SDL's offscreen driver; screenshots go to " +
+                      chosen.screenshotFolder);
+  }
+  chosen.display = std::make_unique<WindowDisplay>(*window);
+  chosen.backend = std::move(window);
+#else
+  (void)engine;
+  (void)assets;
+  engine::Log::info("this build has no window; running headless");
+  chosen.backend = std::make_unique<engine::HeadlessBackend>();
+#endif
+  return chosen;
+}
+
+}  // namespace app

@@ -1,0 +1,295 @@
+// The SDL2 window: opening it, input through the letterbox, painting, presenting, screenshots.
+#include "backends/sdl/sdl_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "backends/sdl/painter.h"
+#include "engine/audio/audio_output.h"
+#include "engine/core/engine.h"
+#include "engine/platform/log.h"
+#include "engine/render/render.h"
+
+namespace sdl {
+namespace {
+
+bool named(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
+}
+
+/// The default size, scaled down (shape kept) when the display's usable height is smaller.
+void fitToDisplay(int& w, int& h) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0 || usable.w <= 0) return;
+  const double room = std::min(usable.h * 0.95 / h, usable.w * 0.95 / w);
+  if (room >= 1) return;
+  w = std::max(1, static_cast<int>(w * room));
+  h = std::max(1, static_cast<int>(h * room));
+}
+
+}  // namespace
+
+bool displayNamed() {
+  return named("DISPLAY") || named("WAYLAND_DISPLAY") || named("SDL_VIDEODRIVER");
+}
+
+void useOffscreenDriver() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // No display, no speakers either: OpenAL mixes into nothing unless the caller picked.
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  // No GPU to speak of either: SDL's own software renderer, without a GL driver loaded for it.
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::open(engine::Engine& engine, const WindowSettings& settings,
+                                             std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start SDL's video: ") + SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  std::unique_ptr<SdlBackend> b(new SdlBackend(engine));
+  int w = settings.width, h = settings.height;
+  fitToDisplay(w, h);
+  b->window_ =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!b->window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;  // the destructor shuts SDL down
+  }
+  SDL_SetWindowMinimumSize(b->window_, 90, 160);
+  b->renderer_ =
+      SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // Without a GPU (or a driver for it) the software renderer still paints the same list.
+  if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!b->renderer_) {
+    error = std::string("cannot paint in the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(b->renderer_, &info) == 0)
+    b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  b->painter_ = std::make_unique<Painter>(b->renderer_, settings.assets);
+  return b;
+}
+
+SdlBackend::SdlBackend(engine::Engine& engine) : engine_(engine) {}
+
+SdlBackend::~SdlBackend() {
+  painter_.reset();  // its textures belong to the renderer
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+std::unique_ptr<engine::AudioOutput> SdlBackend::openAudio() {
+  std::string problem;
+  if (auto device = engine::openOpenAL(problem)) return device;
+  engine::Log::warning("audio: " + problem + "; sounds are silent");
+  return std::make_unique<engine::SilentOutput>();
+}
+
+std::string SdlBackend::videoDriver() const {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d ? d : "";
+}
+
+std::string SdlBackend::rendererName() const {
+  SDL_RendererInfo info;
+  return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
+}
+
+PixelRect SdlBackend::viewport() const {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const engine::ScreenSize& s = engine_.screen();
+  return letterbox(ow, oh, s.width, s.height);
+}
+
+ScreenPoint SdlBackend::fromOutput(float x, float y) const {
+  const engine::ScreenSize& s = engine_.screen();
+  return toScreen(viewport(), s.width, s.height, x, y);
+}
+
+ScreenPoint SdlBackend::fromWindow(float x, float y) const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // On a HiDPI display one window point covers several output pixels.
+  const float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+  const float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
+  return fromOutput(x * sx, y * sy);
+}
+
+float SdlBackend::screenPerPoint() const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const float pixelsPerPoint = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+  return pixelsPerPoint * screenPerOutputPixel(viewport(), engine_.screen().width);
+}
+
+int SdlBackend::freePointer() const {
+  for (size_t i = 0; i < pointers_.size(); ++i)
+    if (pointers_[i].kind == Holder::Kind::None) return static_cast<int>(i);
+  return -1;
+}
+
+int SdlBackend::pointerOfFinger(SDL_FingerID finger) const {
+  for (size_t i = 0; i < pointers_.size(); ++i)
+    if (pointers_[i].kind == Holder::Kind::Finger && pointers_[i].finger == finger)
+      return static_cast<int>(i);
+  return -1;
+}
+
+void SdlBackend::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) gate_.focus(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) gate_.focus(true);
+      break;
+    case SDL_MOUSEBUTTONDOWN: {
+      // Touches arrive as finger events; SDL's mouse copies of them are not a second pointer.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      const ScreenPoint p =
+          fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      auto held = std::find_if(pointers_.begin(), pointers_.end(),
+                               [](const Holder& h) { return h.kind == Holder::Kind::Mouse; });
+      const int free = freePointer();
+      if (!p.inside || held != pointers_.end() || free < 0) break;
+      pointers_[static_cast<size_t>(free)] = {Holder::Kind::Mouse, 0};
+      gate_.pointerDown(p.x, p.y, free);
+      break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      for (size_t i = 0; i < pointers_.size(); ++i) {
+        if (pointers_[i].kind != Holder::Kind::Mouse) continue;
+        // Released wherever it is, the bars included: the press it ends reaches the engine.
+        const ScreenPoint p =
+            fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        pointers_[i] = {};
+        gate_.pointerUp(p.x, p.y, static_cast<int>(i));
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      const bool held = std::any_of(pointers_.begin(), pointers_.end(),
+                                    [](const Holder& h) { return h.kind == Holder::Kind::Mouse; });
+      if (!held) break;
+      const float k = screenPerPoint();
+      gate_.touchMove(static_cast<float>(e.motion.xrel) * k, static_cast<float>(e.motion.yrel) * k);
+      break;
+    }
+    case SDL_FINGERDOWN: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse, posing as a finger
+      int ow = 0, oh = 0;
+      SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+      const ScreenPoint p =
+          fromOutput(e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh));
+      const int free = freePointer();
+      if (!p.inside || free < 0 || pointerOfFinger(e.tfinger.fingerId) >= 0) break;
+      pointers_[static_cast<size_t>(free)] = {Holder::Kind::Finger, e.tfinger.fingerId};
+      gate_.pointerDown(p.x, p.y, free);
+      break;
+    }
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      const int i = pointerOfFinger(e.tfinger.fingerId);
+      if (i < 0) break;
+      int ow = 0, oh = 0;
+      SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+      const ScreenPoint p =
+          fromOutput(e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh));
+      pointers_[static_cast<size_t>(i)] = {};
+      gate_.pointerUp(p.x, p.y, i);
+      break;
+    }
+    case SDL_FINGERMOTION: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      // The first finger held (the lowest pointer a finger has) moves the view.
+      int first = -1;
+      for (size_t i = 0; i < pointers_.size() && first < 0; ++i)
+        if (pointers_[i].kind == Holder::Kind::Finger) first = static_cast<int>(i);
+      if (first < 0 || pointers_[static_cast<size_t>(first)].finger != e.tfinger.fingerId) break;
+      int ow = 0, oh = 0;
+      SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+      const float k = screenPerOutputPixel(viewport(), engine_.screen().width);
+      gate_.touchMove(e.tfinger.dx * static_cast<float>(ow) * k,
+                      e.tfinger.dy * static_cast<float>(oh) * k);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      const bool down = e.type == SDL_KEYDOWN;
+      const SDL_Keycode k = e.key.keysym.sym;
+      if (k == SDLK_LEFT)
+        gate_.key(engine::Key::Left, down);
+      else if (k == SDLK_RIGHT)
+        gate_.key(engine::Key::Right, down);
+      else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+        gate_.key(engine::Key::Escape, down);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool SdlBackend::pollEvents(engine::Engine& engine) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+  taken_.clear();
+  gate_.take(taken_);
+  for (engine::InputEvent& ev : taken_) engine.queueInput(std::move(ev));
+  return !closed_;
+}
+
+void SdlBackend::draw(const engine::DrawList& list) {
+  const PixelRect box = viewport();
+  const SDL_Rect area{box.x, box.y, box.w, box.h};
+  // The bars beside the screen stay black; the painter fills the screen's own background.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  engine::Color background{0, 0, 0, 1};
+  if (engine::Camera* cam = engine_.renderer().mainCamera()) background = cam->backgroundColor;
+  const engine::ScreenSize& s = engine_.screen();
+  painter_->paint(list, s.width, s.height, area, background);
+}
+
+void SdlBackend::paint(const engine::DrawList& list) {
+  draw(list);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::present() {
+  paint(engine_.drawList());
+}
+
+bool SdlBackend::screenshot(const std::string& file, std::string& error) {
+  std::filesystem::path path(file);
+  if (path.is_relative() && !screenshotFolder_.empty()) {
+    path = screenshotFolder_ / path;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+  }
+  // What was presented is gone from the back buffer: paint the same frame again, then read it.
+  draw(engine_.drawList());
+  const PixelRect box = viewport();
+  const SDL_Rect area{box.x, box.y, box.w, box.h};
+  return savePng(renderer_, &area, path.string(), error);
+}
+
+}  // namespace sdl

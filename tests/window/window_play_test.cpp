@@ -1,0 +1,603 @@
+// The real program in its window on a virtual X display (Xvfb), played with xdotool's mouse:
+// the notice, the main menu, level 1, the door, a compartment, a basket and two slots, with
+// screenshots on the way; the window's own real-time loop; and a run without any display.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_script.h"
+
+extern char** environ;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using testing_support::TempDir;
+
+Clock::time_point after(double seconds) {
+  return Clock::now() +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+constexpr int kScreenW = 720, kScreenH = 1280;  // the engine's screen
+
+std::string onPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::string file = dir + "/" + name;
+    if (access(file.c_str(), X_OK) == 0) return file;
+  }
+  return "";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+/// What the program is run with on the virtual display. Under the leak checker it paints with
+/// SDL's software renderer (the GL driver's own allocations outlive the program) and leaves
+/// D-Bus's to the library (`suppressions`: a file of LeakSanitizer suppressions to write).
+std::map<std::string, std::string> windowEnvironment(const std::string& display,
+                                                     const std::string& suppressions) {
+  std::map<std::string, std::string> env{
+      {"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"ALSOFT_DRIVERS", "null"}};
+  if (kSanitized) {
+    if (FILE* f = std::fopen(suppressions.c_str(), "w")) {
+      std::fputs("leak:libdbus-1.so\n", f);
+      std::fclose(f);
+    }
+    env["SDL_RENDER_DRIVER"] = "software";
+    env["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
+    env["LSAN_OPTIONS"] = "suppressions=" + suppressions + ":print_suppressions=0";
+  }
+  return env;
+}
+
+/// The environment with `set` applied ("" removes a variable).
+std::vector<std::string> environment(const std::map<std::string, std::string>& set) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string entry(*e);
+    if (!set.count(entry.substr(0, entry.find('=')))) env.push_back(entry);
+  }
+  for (const auto& [k, v] : set)
+    if (!v.empty()) env.push_back(k + "=" + v);
+  return env;
+}
+
+/// A process this test started: stopped (TERM, then KILL) and reaped when it goes.
+class Child {
+ public:
+  /// Runs `argv` with `env`; its standard input, output and error are the given descriptors
+  /// (-1: /dev/null). `keep` stays open in the child too.
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, int in, int out,
+        int err, int keep = -1) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    const int null = open("/dev/null", O_RDWR);
+    dup2(in >= 0 ? in : null, 0);
+    dup2(out >= 0 ? out : null, 1);
+    dup2(err >= 0 ? err : null, 2);
+    for (int fd = 3; fd < 256; ++fd)
+      if (fd != keep) close(fd);
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    args.push_back(nullptr);
+    envp.push_back(nullptr);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  ~Child() { stop(); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t pid() const { return pid_; }
+  /// The exit status, or nothing when it is still running after `seconds`.
+  std::optional<int> wait(double seconds) {
+    const auto end = after(seconds);
+    while (pid_ > 0) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        break;
+      }
+      if (Clock::now() > end) return std::nullopt;
+      usleep(10000);
+    }
+    return status_;
+  }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    if (!wait(3)) {
+      kill(pid_, SIGKILL);
+      wait(3);
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
+};
+
+/// Xvfb on a display number it picks itself (-displayfd), ready when constructed.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    server_ = std::make_unique<Child>(
+        std::vector<std::string>{onPath("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen",
+                                 "0", "1280x1100x24", "-nolisten", "tcp"},
+        environment({}), -1, -1, -1, fds[1]);
+    close(fds[1]);
+    std::string number;
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    pollfd p{fds[0], POLLIN, 0};
+    while (Clock::now() < end && poll(&p, 1, 100) >= 0) {
+      char c = 0;
+      if (!(p.revents & (POLLIN | POLLHUP))) continue;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  /// ":N", or "" when the server did not start.
+  const std::string& name() const { return name_; }
+
+ private:
+  std::unique_ptr<Child> server_;
+  std::string name_;
+};
+
+/// Runs a shell command line (with a time limit of its own) and returns what it printed.
+std::string shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(("timeout 10 " + command + " 2>/dev/null").c_str(), "r")) {
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+/// The program, its script on a pipe the test writes as it goes, its output read line by line.
+class Program {
+ public:
+  Program(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+          const std::string& errFile) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> argv{FF_FRIDGEFILL_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    child_ = std::make_unique<Child>(argv, environment(env), in[0], out[1], err);
+    close(in[0]);
+    close(out[1]);
+    close(err);
+    toProgram_ = in[1];
+    fromProgram_ = out[0];
+    signal(SIGPIPE, SIG_IGN);
+  }
+  ~Program() {
+    if (toProgram_ >= 0) close(toProgram_);
+    child_.reset();
+    if (fromProgram_ >= 0) close(fromProgram_);
+  }
+
+  Child& child() { return *child_; }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+  void send(const std::string& text) {
+    if (toProgram_ >= 0 && write(toProgram_, text.data(), text.size()) < 0) {
+      close(toProgram_);
+      toProgram_ = -1;
+    }
+  }
+  void closeInput() {
+    if (toProgram_ >= 0) close(toProgram_);
+    toProgram_ = -1;
+  }
+  /// Runs `script`, then waits (at most `seconds`) until the program has answered all of it;
+  /// returns the lines it printed meanwhile.
+  std::vector<std::string> ask(const std::string& script, double seconds = 15) {
+    const std::string mark = "@sync " + std::to_string(++syncs_);
+    const size_t from = lines_.size();
+    send(script + "echo " + mark + "\n");
+    const auto end = after(seconds);
+    for (;;) {
+      for (size_t i = from; i < lines_.size(); ++i)
+        if (lines_[i] == mark)
+          return {lines_.begin() + static_cast<long>(from), lines_.begin() + static_cast<long>(i)};
+      if (fromProgram_ < 0 || Clock::now() >= end) break;
+      readLine(end);
+    }
+    ADD_FAILURE() << "no answer to: " << script;
+    return {};
+  }
+  /// Reads the rest of the output until the program closes it.
+  void drain(double seconds) {
+    const auto end = after(seconds);
+    while (fromProgram_ >= 0 && Clock::now() < end) readLine(end);
+  }
+
+ private:
+  /// Reads until one more line is complete (returned) or the deadline passes ("").
+  std::string readLine(Clock::time_point end) {
+    while (fromProgram_ >= 0) {
+      if (size_t nl = pending_.find('\n'); nl != std::string::npos) {
+        lines_.push_back(pending_.substr(0, nl));
+        pending_.erase(0, nl + 1);
+        return lines_.back();
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      if (left.count() <= 0) return "";
+      pollfd p{fromProgram_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return "";
+      char buf[4096];
+      const ssize_t n = read(fromProgram_, buf, sizeof buf);
+      if (n <= 0) {
+        close(fromProgram_);
+        fromProgram_ = -1;
+        if (!pending_.empty()) lines_.push_back(pending_);
+        return pending_.empty() ? "" : lines_.back();
+      }
+      pending_.append(buf, static_cast<size_t>(n));
+    }
+    return "";
+  }
+
+  std::unique_ptr<Child> child_;
+  int toProgram_ = -1, fromProgram_ = -1;
+  std::string pending_;
+  std::vector<std::string> lines_;
+  int syncs_ = 0;
+};
+
+bool has(const std::vector<std::string>& lines, const std::string& text) {
+  for (const auto& l : lines)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+/// The value of an answer line "PREFIX = VALUE".
+std::string value(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (const auto& l : lines)
+    if (l.rfind(prefix + " = ", 0) == 0) return l.substr(prefix.size() + 3);
+  return "";
+}
+
+struct Vec {
+  float x = 0, y = 0;
+};
+Vec parseVector(const std::string& text) {
+  Vec v;
+  std::sscanf(text.c_str(), "(%f, %f", &v.x, &v.y);
+  return v;
+}
+
+/// An engine screen rectangle (top-left, pixels).
+struct ScreenBox {
+  float x, y, w, h;
+};
+
+/// A PNG's pixels, as 8-bit RGB.
+struct Image {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  bool load(const std::string& file) {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return false;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(s);
+    if (!c) return false;
+    w = c->w;
+    h = c->h;
+    rgb.resize(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&rgb[static_cast<size_t>(y) * w * 3],
+                  static_cast<unsigned char*>(c->pixels) + static_cast<ptrdiff_t>(y) * c->pitch,
+                  static_cast<size_t>(w) * 3);
+    SDL_FreeSurface(c);
+    return true;
+  }
+  /// Distinct colours (up to `cap`).
+  size_t colours(size_t cap = 64) const {
+    std::vector<uint32_t> seen;
+    for (size_t i = 0; i + 2 < rgb.size() && seen.size() < cap; i += 3) {
+      const uint32_t c = rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
+      if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    }
+    return seen.size();
+  }
+};
+
+/// Mean absolute difference (0..255) of two shots over an engine screen rectangle.
+double difference(const Image& a, const Image& b, ScreenBox box) {
+  const double k = static_cast<double>(a.w) / kScreenW;
+  const int x0 = std::max(0, static_cast<int>(box.x * k)),
+            y0 = std::max(0, static_cast<int>(box.y * k));
+  const int x1 = std::min(a.w, static_cast<int>((box.x + box.w) * k));
+  const int y1 = std::min(a.h, static_cast<int>((box.y + box.h) * k));
+  double sum = 0;
+  long n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      for (int c = 0; c < 3; ++c, ++n) {
+        const size_t i = (static_cast<size_t>(y) * a.w + x) * 3 + c;
+        sum += std::abs(static_cast<int>(a.rgb[i]) - static_cast<int>(b.rgb[i]));
+      }
+  return n ? sum / n : 0;
+}
+
+bool toolsMissing(std::string& which) {
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (onPath(tool).empty()) which += std::string(which.empty() ? "" : ", ") + tool;
+  return !which.empty();
+}
+
+/// What a played first level left: the output, the screenshot answers and where to look.
+struct FirstLevel {
+  std::vector<std::string> lines;      ///< everything the program printed
+  std::vector<std::string> shotLines;  ///< what the screenshot commands printed (nothing: saved)
+  std::optional<int> status;
+  ScreenBox doorBox{}, slotBox{};        ///< the closed door, and the first coke slot
+  bool dragged = false, pushed = false;  ///< the magnet followed the mouse, then the arrow
+};
+
+/// Plays the notice, the menu, level 1's door, the top compartment, the coke basket and two
+/// coke slots in the window on `display` with xdotool's mouse, each click waiting for its
+/// effect, then drags the magnet with the mouse and the Right arrow; shots of the menu, the door
+/// closed and open, the slot empty and filled in `dir`.
+void playFirstLevel(const std::string& displayName, const TempDir& dir, FirstLevel& run) {
+  Program game({"--script", "-", "--prefs", dir.file("prefs.db"), "--seed", "1"},
+               windowEnvironment(displayName, dir.file("lsan.supp")), dir.file("stderr.txt"));
+  game.ask("frames 1\n");
+  ASSERT_FALSE(has(game.lines(), "no display")) << "the window did not open on " << displayName;
+
+  const std::string xdo = "env DISPLAY=" + displayName + " xdotool ";
+  std::string wid = shell(xdo + "search --sync --pid " + std::to_string(game.child().pid()));
+  wid = wid.substr(0, wid.find('\n'));
+  ASSERT_FALSE(wid.empty()) << "no window of the program";
+  int winW = 0, winH = 0;
+  const std::string geometry = shell(xdo + "getwindowgeometry " + wid);
+  const size_t at = geometry.find("Geometry: ");
+  ASSERT_NE(at, std::string::npos) << geometry;
+  std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &winW, &winH);
+  ASSERT_GT(winW, 0);
+
+  // Engine screen pixels to window points, through the same letterbox the window uses.
+  const double scale =
+      std::min(static_cast<double>(winW) / kScreenW, static_cast<double>(winH) / kScreenH);
+  const double offX = (winW - kScreenW * scale) / 2, offY = (winH - kScreenH * scale) / 2;
+  // Clicks at an engine screen point, then runs frames until `until` (a script question) gives
+  // `expect`, at most a few seconds.
+  // Runs frames until `question` (a script command) answers `answer` with what `ok` accepts,
+  // at most a few seconds.
+  auto until = [&](const std::string& question, const std::string& answer, auto ok) {
+    for (int i = 0; i < 100; ++i)
+      if (ok(value(game.ask("frames 2\n" + question + "\n"), answer))) return true;
+    return false;
+  };
+  auto mouseAt = [&](Vec p, const std::string& buttons) {
+    const int x = static_cast<int>(std::lround(offX + p.x * scale));
+    const int y = static_cast<int>(std::lround(offY + p.y * scale));
+    shell(xdo + "mousemove --window " + wid + " " + std::to_string(x) + " " + std::to_string(y) +
+          " " + buttons);
+  };
+  // Clicks at an engine screen point, then runs frames until `question` answers `expect`.
+  auto clickAt = [&](Vec p, const std::string& question, const std::string& answer,
+                     const std::string& expect) {
+    mouseAt(p, "click 1");
+    return until(question, answer, [&](const std::string& v) { return v == expect; });
+  };
+  auto uiPoint = [&](const std::string& sel) {
+    // UI positions are pixels from the screen's centre, y up.
+    Vec v = parseVector(
+        value(game.ask("get " + sel + " Transform.position\n"), sel + ".Transform.position"));
+    return Vec{kScreenW / 2.0f + v.x, kScreenH / 2.0f - v.y};
+  };
+  Vec camera;
+  float perUnit = 0;
+  auto worldPoint = [&](const std::string& sel) {
+    Vec v = parseVector(
+        value(game.ask("get " + sel + " Transform.position\n"), sel + ".Transform.position"));
+    return Vec{kScreenW / 2.0f + (v.x - camera.x) * perUnit,
+               kScreenH / 2.0f - (v.y - camera.y) * perUnit};
+  };
+  auto worldBox = [&](const std::string& sel) {
+    Vec c = worldPoint(sel);
+    Vec size = parseVector(
+        value(game.ask("get " + sel + " BoxCollider.size\n"), sel + ".BoxCollider.size"));
+    return ScreenBox{c.x - size.x * perUnit / 2, c.y - size.y * perUnit / 2, size.x * perUnit,
+                     size.y * perUnit};
+  };
+  auto shot = [&](const std::string& name) {
+    for (const auto& l : game.ask("screenshot " + dir.file(name) + "\n"))
+      run.shotLines.push_back(l);
+  };
+
+  // The notice goes by itself after 3 s; then the menu's play button and level 1.
+  EXPECT_EQ(value(game.ask("frames 200\nscene\n"), "scene"), "MainMenu");
+  shot("menu.png");
+  ASSERT_TRUE(clickAt(uiPoint("StartBtn"), "active LevelMenu", "active LevelMenu", "True"));
+  ASSERT_TRUE(clickAt(uiPoint("!LoadSelectScene#0"), "scene", "scene", "GamePlay"));
+  game.ask("frames 5\n");
+  camera = parseVector(
+      value(game.ask("get MainCamera Transform.position\n"), "MainCamera.Transform.position"));
+  perUnit = kScreenH / 2.0f /
+            std::stof(value(game.ask("get MainCamera Camera.orthographicSize\n"),
+                            "MainCamera.Camera.orthographicSize"));
+  run.doorBox = worldBox("door1");
+  shot("closed.png");
+
+  // The door, the top compartment, the coke basket, two coke slots.
+  ASSERT_TRUE(clickAt(worldPoint("door1"), "get door1 Animator.door1Open",
+                      "door1.Animator.door1Open", "True"));
+  game.ask("frames 60\n");
+  shot("open.png");
+  ASSERT_TRUE(clickAt(worldPoint("topbox"), "active BoxOffBtn", "active BoxOffBtn", "True"));
+  game.ask("frames 40\n");
+  run.slotBox = worldBox("Levels/Level1/coke1");
+  shot("empty-slot.png");
+  ASSERT_TRUE(
+      clickAt(worldPoint("basketCoke"), "get basketCoke isCoke", "basketCoke.isCoke", "True"));
+  ASSERT_TRUE(clickAt(worldPoint("Levels/Level1/coke1"), "get basketCoke countCoke",
+                      "basketCoke.countCoke", "1"));
+  ASSERT_TRUE(clickAt(worldPoint("Levels/Level1/coke2"), "get basketCoke countCoke",
+                      "basketCoke.countCoke", "2"));
+  game.ask("frames 10\n");
+  shot("placed.png");
+
+  // Hold the magnet, drag it right with the mouse, push it on with the Right arrow, let go.
+  auto magnetX = [&](float beyond) {
+    return until("get Magnet Transform.position", "Magnet.Transform.position",
+                 [&](const std::string& v) { return parseVector(v).x > beyond; });
+  };
+  mouseAt(worldPoint("Magnet"), "mousedown 1");
+  ASSERT_TRUE(until("get Magnet swipe.isMove", "Magnet.swipe.isMove",
+                    [](const std::string& v) { return v == "True"; }));
+  shell(xdo + "mousemove_relative -- 40 0");
+  run.dragged = magnetX(0.3f);  // 40 points of 3/4 engine pixels, 0.0125 a pixel
+  shell(xdo + "keydown Right");
+  run.pushed = magnetX(1.0f);  // 2 units a second while the arrow is down
+  shell(xdo + "keyup Right");
+  shell(xdo + "mouseup 1");
+  EXPECT_TRUE(until("get Magnet swipe.isMove", "Magnet.swipe.isMove",
+                    [](const std::string& v) { return v == "False"; }));
+  game.send("quit\n");
+  game.closeInput();
+  game.drain(10);
+  run.status = game.child().wait(10);
+  run.lines = game.lines();
+}
+
+TEST(WindowPlay, MouseClicksThroughTheLetterboxPlayTheFirstLevel) {
+  std::string missing;
+  if (toolsMissing(missing)) GTEST_SKIP() << "not installed: " << missing;
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  TempDir dir;
+  FirstLevel run;
+  playFirstLevel(display.name(), dir, run);  // each click waits for what it does
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(run.status, std::optional<int>(0));
+  EXPECT_TRUE(has(run.lines, "[info] 开始游戏"));
+  EXPECT_TRUE(has(run.lines, "[info] 放置可乐"));
+  EXPECT_TRUE(run.dragged);
+  EXPECT_TRUE(run.pushed);
+  for (const auto& l : run.lines) {
+    EXPECT_EQ(l.find("[error]"), std::string::npos) << l;
+    if (l.find("[script]") != std::string::npos &&
+        l.find("screenshot ignored") == std::string::npos)
+      ADD_FAILURE() << l;
+  }
+}
+
+TEST(WindowPlay, ShotsShowTheScreenTheDoorOpeningAndThePlacedItem) {
+  std::string missing;
+  if (toolsMissing(missing)) GTEST_SKIP() << "not installed: " << missing;
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  TempDir dir;
+  FirstLevel run;
+  playFirstLevel(display.name(), dir, run);
+  if (HasFatalFailure()) return;
+  // The pictures need the painter.
+  if (has(run.shotLines, "screenshot ignored: not written yet"))
+    GTEST_SKIP() << "this build's painter writes no PNG yet: the pixel checks wait for it";
+  EXPECT_TRUE(run.shotLines.empty()) << run.shotLines.front();
+  Image menu, closed, open, empty, placed;
+  ASSERT_TRUE(menu.load(dir.file("menu.png")));
+  ASSERT_TRUE(closed.load(dir.file("closed.png")));
+  ASSERT_TRUE(open.load(dir.file("open.png")));
+  ASSERT_TRUE(empty.load(dir.file("empty-slot.png")));
+  ASSERT_TRUE(placed.load(dir.file("placed.png")));
+  EXPECT_EQ(menu.w * kScreenH, menu.h * kScreenW) << "a shot is the letterboxed screen";
+  EXPECT_GT(menu.colours(), 4u) << "the menu shot is blank";
+  EXPECT_GT(closed.colours(), 4u) << "the level shot is blank";
+  EXPECT_GT(difference(closed, open, run.doorBox), 8.0) << "the door did not move in the shots";
+  EXPECT_GT(difference(empty, placed, run.slotBox), 8.0) << "the placed coke does not show";
+}
+
+TEST(WindowPlay, TheWindowPlaysInRealTimeAndStopsAfterItsFrames) {
+  std::string missing;
+  if (toolsMissing(missing)) GTEST_SKIP() << "not installed: " << missing;
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  TempDir dir;
+  // 90 frames of 1/60 s without a script: a second and a half of real time at least.
+  const auto start = Clock::now();
+  Program game(
+      {"--prefs", dir.file("prefs.db"), "--frames", "90", "--screenshot", dir.file("last.png")},
+      windowEnvironment(display.name(), dir.file("lsan.supp")), dir.file("stderr.txt"));
+  game.closeInput();
+  game.drain(20);
+  EXPECT_EQ(game.child().wait(10), std::optional<int>(0));
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_GE(seconds, 1.4) << "the frames did not wait for real time";
+  EXPECT_TRUE(has(game.lines(), "[scene] health"));
+  EXPECT_FALSE(has(game.lines(), "no display"));
+  if (!has(game.lines(), "screenshot: not written yet")) {
+    EXPECT_TRUE(std::filesystem::exists(dir.file("last.png")));
+  }
+}
+
+TEST(WindowPlay, WithoutADisplayTheOffscreenDemoPlaysToTheResultPanel) {
+  TempDir dir;
+  Program game({"--prefs", dir.file("prefs.db"), "--seed", "1"},
+               {{"DISPLAY", ""},
+                {"WAYLAND_DISPLAY", ""},
+                {"SDL_VIDEODRIVER", ""},
+                {"XDG_RUNTIME_DIR", dir.path()}},
+               dir.file("stderr.txt"));
+  game.closeInput();
+  game.drain(60);
+  EXPECT_EQ(game.child().wait(10), std::optional<int>(0));
+  const std::vector<std::string>& lines = game.lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0],
+            "[info] no display (no DISPLAY or WAYLAND_DISPLAY): running on SDL's "
+            "offscreen driver; screenshots go to " +
+                dir.file("fridgefill-screens"));
+  int infoAboutDisplay = 0;
+  for (const auto& l : lines) {
+    infoAboutDisplay += l.find("display") != std::string::npos;
+    EXPECT_EQ(l.find("[warning]"), std::string::npos) << l;
+    EXPECT_EQ(l.find("[error]"), std::string::npos) << l;
+    if (l.find("[script]") != std::string::npos &&
+        l.find("screenshot ignored: not written yet") == std::string::npos)
+      ADD_FAILURE() << l;
+  }
+  EXPECT_EQ(infoAboutDisplay, 1);
+  EXPECT_TRUE(has(lines, "[scene] GamePlay"));
+  EXPECT_TRUE(has(lines, "[info] 游戏结束"));  // the result panel's sequence ran
+  if (!has(lines, "screenshot ignored: not written yet")) {
+    EXPECT_TRUE(std::filesystem::exists(dir.file("fridgefill-screens/10-result.png")));
+  }
+}
+
+}  // namespace
