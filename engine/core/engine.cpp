@@ -623,8 +623,11 @@ void Engine::pointerEvent(const InputEvent& ev) {
   input.touchCount = std::max(input.touchCount, heldCount());
   if (ev.type == InputEvent::Type::PointerDown) {
     capture = {};
-    // Interactable UI first: a button over the fridge takes the tap.
-    if (Button* b = renderer_->pickButton(ev.x, ev.y)) {
+    // Interactable UI first: a button over the fridge takes the tap, and a modal backdrop
+    // keeps it from what lies beneath.
+    bool blocked = false;
+    Button* b = renderer_->pickButton(ev.x, ev.y, &blocked);
+    if (b || blocked) {
       capture.button = b;
       observe(ev, {});
       return;

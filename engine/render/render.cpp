@@ -329,11 +329,20 @@ void Renderer::render() {
   }
 }
 
-Button* Renderer::pickButton(float px, float py) {
+Button* Renderer::pickButton(float px, float py, bool* blocked) {
   refresh();
+  if (blocked) *blocked = false;
   // The last one in paint order is on top.
   for (auto it = uiOrder_.rbegin(); it != uiOrder_.rend(); ++it) {
-    if (it->kind != UiKind::Button || !it->rect) continue;
+    if (!it->rect || it->kind == UiKind::Text) continue;
+    if (it->kind == UiKind::Image) {
+      auto* image = static_cast<Image*>(it->component);
+      if (!image->blocksTaps || !image->isActiveAndEnabled() || !it->rect->contains(px, py))
+        continue;
+      if (it->mask && !clipOf(*it).contains(px, py)) continue;
+      if (blocked) *blocked = true;
+      return nullptr;
+    }
     auto* b = static_cast<Button*>(it->component);
     if (!b->clickable() || !it->rect->contains(px, py)) continue;
     if (it->mask && !clipOf(*it).contains(px, py)) continue;

@@ -158,8 +158,9 @@ class Renderer {
   const DrawList& drawList() const { return list_; }
   /// The camera the frame is seen through (see Camera::main).
   Camera* mainCamera();
-  /// The topmost clickable button under screen pixel (px, py), or nullptr.
-  Button* pickButton(float px, float py);
+  /// The topmost clickable button under screen pixel (px, py), or nullptr. A backdrop that
+  /// blocks taps above every button there stops the search: nullptr, with `blocked` set.
+  Button* pickButton(float px, float py, bool* blocked = nullptr);
   /// The topmost clickable button answering `cue` (the back key, a lost focus), or nullptr.
   Button* topButtonFor(ButtonCue cue);
   /// True when (px, py) lies on the button's rectangle, inside the masks above it.

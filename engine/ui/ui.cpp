@@ -71,6 +71,7 @@ void Image::describe(Inspector& in) {
   in.field("fillAmount", fillAmount);
   in.field("fillMethod", fillMethod);
   in.field("color", color);
+  in.field("blocksTaps", blocksTaps);
   spriteField(in, "sprite", sprite);
   spriteField(in, "overrideSprite", overrideSprite);
 }

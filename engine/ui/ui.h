@@ -73,6 +73,8 @@ class Image final : public Component {
   float fillAmount = 1;
   FillMethod fillMethod = FillMethod::Horizontal;
   Color color{1, 1, 1, 1};
+  /// A modal backdrop: a tap on it goes no further down (not to buttons or colliders beneath).
+  bool blocksTaps = false;
   /// What is shown: the override when set, else the sprite.
   const Sprite& shown() const { return overrideSprite ? overrideSprite : sprite; }
   void describe(Inspector& in) override;

@@ -200,6 +200,46 @@ TEST_F(InputTest, TheTopmostButtonIsTheOneOfTheHigherCanvas) {
   EXPECT_EQ(calls, (std::vector<std::string>{"high.Touch"}));
 }
 
+TEST_F(InputTest, AModalBackdropKeepsTapsFromWhatLiesBeneathButNotFromButtonsAboveIt) {
+  engine.registerScene("A", [](Scene& s) {
+    GameObject& cam = s.create("cam");
+    cam.transform().localPosition = {0, 0, -10};
+    cam.AddComponent<Camera>();
+    crate(s, "shelf", {0, 0, 0});
+    GameObject& ui = s.create("ui");
+    ui.AddComponent<Canvas>();
+    GameObject& under = button(ui, "under", 0, -3 * kPixelsPerUnit, 100, 100);
+    under.GetComponent<Button>()->bind(under.AddComponent<Target>(), "Touch");
+    // A full-screen backdrop, then a panel button above it in hierarchy order.
+    GameObject& backdrop = ui.addChild("backdrop");
+    auto& rt = backdrop.AddComponent<RectTransform>();
+    rt.width = 720;
+    rt.height = 1280;
+    backdrop.AddComponent<Image>();
+    GameObject& close = button(ui, "close", 0, 3 * kPixelsPerUnit, 100, 100);
+    close.GetComponent<Button>()->bind(close.AddComponent<Target>(), "Touch");
+  });
+  engine.start("A");
+  Image& backdrop = *find("ui/backdrop").GetComponent<Image>();
+  struct Case {
+    bool blocks, shown;
+    std::vector<std::string> calls;  // tapping the shelf, the button under, the button above
+  };
+  for (const Case& c :
+       {Case{false, true, {"shelf.down", "shelf.up", "under.Touch", "close.Touch"}},
+        Case{true, true, {"close.Touch"}},
+        Case{true, false, {"shelf.down", "shelf.up", "under.Touch", "close.Touch"}}}) {
+    backdrop.blocksTaps = c.blocks;
+    find("ui/backdrop").SetActive(c.shown);
+    frame();
+    calls.clear();
+    tap(screenX(0), screenY(0));
+    tap(screenX(0), screenY(-3));
+    tap(screenX(0), screenY(3));
+    EXPECT_EQ(calls, c.calls) << "blocks " << c.blocks << ", shown " << c.shown;
+  }
+}
+
 TEST_F(InputTest, KeysTouchesAndCallsReachTheFrameTheyAreQueuedFor) {
   engine.registerScene("A", [](Scene& s) {
     s.create("cam").AddComponent<Camera>();

@@ -25,6 +25,7 @@
 #include "game/play/level_solver.h"
 #include "game/services/saved_state.h"
 #include "tests/support/run_script.h"
+#include "tests/support/saved_entries.h"
 
 namespace {
 using engine::GameObject;
@@ -34,20 +35,7 @@ using testing_support::TempDir;
 
 constexpr uint64_t kSeed = 20240611;
 
-// Every saved entry the run touches, as "KEY = VALUE" ("KEY absent" when it is not there).
-std::vector<std::string> savedState(const engine::PrefStore& p) {
-  std::vector<std::string> out;
-  for (std::string_view key :
-       {game::saved::kCoins, game::saved::kUnlockLevel, game::saved::kCurrentLevel,
-        game::saved::kSound, game::saved::kMusic, game::saved::kFirstTime,
-        game::saved::kLevelNumber, game::saved::kLevelNum}) {
-    const std::string k(key);
-    out.push_back(p.hasKey(k) ? k + " = " + std::to_string(p.getInt(k)) : k + " absent");
-  }
-  const std::string lang(game::saved::kLang);
-  out.push_back(p.hasKey(lang) ? lang + " = " + p.getString(lang) : lang + " absent");
-  return out;
-}
+using testing_support::savedState;
 
 std::vector<std::string> withoutScriptLines(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
@@ -141,8 +129,13 @@ TEST(RecordReplay, ARawPointerSessionReplaysToTheSameSaveAndLog) {
   {
     LiveSession s(dir.file("live.db"), recording);
     Rhythm r;
-    s.frames(190);  // the notice, then the menu
-    s.tap("Canvas/StartBtn", r.hold(), r.gap());
+    // The notice, then the menu under its free-coins panel, whose close button shows 3 s
+    // later; the level grid comes with the unlock offer, closed the same way.
+    const std::string panels = "RewardController/RewardCanvas_Portrait/";
+    s.frames(190 + 185);
+    s.tap(panels + "FreeCoinsReward/CloseBtn", r.hold(), r.gap());
+    s.tap("Canvas/StartBtn", r.hold(), r.gap() + 185);
+    s.tap(panels + "UnlockLevelReward/CloseBtn", r.hold(), r.gap());
     s.tap("Canvas/LevelMenu/Levels/Level1", r.hold(), r.gap());
     s.frames(2);
     ASSERT_EQ(s.engine.activeScene()->name(), "GamePlay") << s.joined();

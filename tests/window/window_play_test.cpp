@@ -23,7 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/resources.h"
+#include "engine/prefs/pref_store.h"
+#include "game/common/item_kind.h"
+#include "game/play/compartments.h"
+#include "game/play/level_data.h"
+#include "game/play/level_solver.h"
 #include "tests/support/run_script.h"
+#include "tests/support/saved_entries.h"
 
 extern char** environ;
 
@@ -368,131 +375,186 @@ struct FirstLevel {
   bool dragged = false, pushed = false;  ///< the magnet followed the mouse, then the arrow
 };
 
+/// The program in its window on a virtual display, its script on a pipe, clicked with xdotool's
+/// mouse at engine screen points mapped through the same letterbox the window uses.
+class WindowGame {
+ public:
+  WindowGame(const std::string& displayName, const TempDir& dir, std::vector<std::string> args)
+      : game_(withBase(std::move(args), dir), windowEnvironment(displayName, dir.file("lsan.supp")),
+              dir.file("stderr.txt")),
+        xdo_("env DISPLAY=" + displayName + " xdotool ") {}
+
+  Program& program() { return game_; }
+  std::vector<std::string> ask(const std::string& script) { return game_.ask(script); }
+  std::string answer(const std::string& question, const std::string& prefix) {
+    return value(game_.ask(question + "\n"), prefix);
+  }
+
+  /// Finds the window and its size; false (with a failure) when there is none.
+  bool attach() {
+    game_.ask("frames 1\n");
+    if (has(game_.lines(), "no display")) {
+      ADD_FAILURE() << "the window did not open";
+      return false;
+    }
+    wid_ = shell(xdo_ + "search --sync --pid " + std::to_string(game_.child().pid()));
+    wid_ = wid_.substr(0, wid_.find('\n'));
+    const std::string geometry = shell(xdo_ + "getwindowgeometry " + wid_);
+    const size_t at = geometry.find("Geometry: ");
+    int winW = 0, winH = 0;
+    if (wid_.empty() || at == std::string::npos ||
+        std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &winW, &winH) != 2 || winW <= 0) {
+      ADD_FAILURE() << "no window of the program: " << geometry;
+      return false;
+    }
+    scale_ = std::min(static_cast<double>(winW) / kScreenW, static_cast<double>(winH) / kScreenH);
+    offX_ = (winW - kScreenW * scale_) / 2;
+    offY_ = (winH - kScreenH * scale_) / 2;
+    return true;
+  }
+  /// Reads the main camera, for world points (call once the scene shows).
+  void readCamera() {
+    camera_ =
+        parseVector(answer("get MainCamera Transform.position", "MainCamera.Transform.position"));
+    perUnit_ = kScreenH / 2.0f /
+               std::stof(answer("get MainCamera Camera.orthographicSize",
+                                "MainCamera.Camera.orthographicSize"));
+  }
+  void xdotool(const std::string& command) { shell(xdo_ + command); }
+
+  /// Runs frames until `question` (a script command) answers `answer` with what `ok` accepts,
+  /// at most `tries` times `step` frames.
+  template <typename Ok>
+  bool until(const std::string& question, const std::string& answer, Ok ok, int tries = 100,
+             int step = 2) {
+    for (int i = 0; i < tries; ++i)
+      if (ok(value(game_.ask("frames " + std::to_string(step) + "\n" + question + "\n"), answer)))
+        return true;
+    return false;
+  }
+  bool untilIs(const std::string& question, const std::string& answer, const std::string& expect,
+               int tries = 100, int step = 2) {
+    return until(
+        question, answer, [&](const std::string& v) { return v == expect; }, tries, step);
+  }
+  void mouseAt(Vec p, const std::string& buttons) {
+    const int x = static_cast<int>(std::lround(offX_ + p.x * scale_));
+    const int y = static_cast<int>(std::lround(offY_ + p.y * scale_));
+    xdotool("mousemove --window " + wid_ + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+            buttons);
+  }
+  /// Clicks at an engine screen point, then runs frames until `question` answers `expect`.
+  bool clickAt(Vec p, const std::string& question, const std::string& answer,
+               const std::string& expect) {
+    mouseAt(p, "click 1");
+    return untilIs(question, answer, expect);
+  }
+  /// A UI element's centre (its position is in pixels from the screen's centre, y up).
+  Vec uiPoint(const std::string& sel) {
+    Vec v = parseVector(answer("get " + sel + " Transform.position", sel + ".Transform.position"));
+    return Vec{kScreenW / 2.0f + v.x, kScreenH / 2.0f - v.y};
+  }
+  /// An object's centre as the main camera shows it.
+  Vec worldPoint(const std::string& sel) {
+    Vec v = parseVector(answer("get " + sel + " Transform.position", sel + ".Transform.position"));
+    return Vec{kScreenW / 2.0f + (v.x - camera_.x) * perUnit_,
+               kScreenH / 2.0f - (v.y - camera_.y) * perUnit_};
+  }
+  ScreenBox worldBox(const std::string& sel) {
+    Vec c = worldPoint(sel);
+    Vec size = parseVector(answer("get " + sel + " BoxCollider.size", sel + ".BoxCollider.size"));
+    return ScreenBox{c.x - size.x * perUnit_ / 2, c.y - size.y * perUnit_ / 2, size.x * perUnit_,
+                     size.y * perUnit_};
+  }
+  /// Closes the reward panel `name` with its close button, which shows 3 s after the panel.
+  bool closeRewardPanel(const std::string& name) {
+    const std::string panel = "RewardController/RewardCanvas_Portrait/" + name;
+    return untilIs("active " + panel + "/CloseBtn", "active " + panel + "/CloseBtn", "True", 100,
+                   10) &&
+           clickAt(uiPoint(panel + "/CloseBtn"), "active " + panel, "active " + panel, "False");
+  }
+  /// From the menu as it opens (its free-coins offer up) to level 1.
+  bool openFirstLevel() {
+    return closeRewardPanel("FreeCoinsReward") &&
+           clickAt(uiPoint("StartBtn"), "active LevelMenu", "active LevelMenu", "True") &&
+           closeRewardPanel("UnlockLevelReward") &&
+           clickAt(uiPoint("!LoadSelectScene#0"), "scene", "scene", "GamePlay");
+  }
+  /// Quits through the script and waits for the program to end.
+  std::optional<int> quit() {
+    game_.send("quit\n");
+    game_.closeInput();
+    game_.drain(10);
+    return game_.child().wait(10);
+  }
+
+ private:
+  static std::vector<std::string> withBase(std::vector<std::string> args, const TempDir& dir) {
+    std::vector<std::string> all{"--script", "-", "--prefs", dir.file("prefs.db")};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+  }
+  Program game_;
+  std::string xdo_, wid_;
+  double scale_ = 1, offX_ = 0, offY_ = 0;
+  Vec camera_;
+  float perUnit_ = 0;
+};
+
 /// Plays the notice, the menu, level 1's door, the top compartment, the coke basket and two
 /// coke slots in the window on `display` with xdotool's mouse, each click waiting for its
 /// effect, then drags the magnet with the mouse and the Right arrow; shots of the menu, the door
 /// closed and open, the slot empty and filled in `dir`.
 void playFirstLevel(const std::string& displayName, const TempDir& dir, FirstLevel& run) {
-  Program game({"--script", "-", "--prefs", dir.file("prefs.db"), "--seed", "1"},
-               windowEnvironment(displayName, dir.file("lsan.supp")), dir.file("stderr.txt"));
-  game.ask("frames 1\n");
-  ASSERT_FALSE(has(game.lines(), "no display")) << "the window did not open on " << displayName;
-
-  const std::string xdo = "env DISPLAY=" + displayName + " xdotool ";
-  std::string wid = shell(xdo + "search --sync --pid " + std::to_string(game.child().pid()));
-  wid = wid.substr(0, wid.find('\n'));
-  ASSERT_FALSE(wid.empty()) << "no window of the program";
-  int winW = 0, winH = 0;
-  const std::string geometry = shell(xdo + "getwindowgeometry " + wid);
-  const size_t at = geometry.find("Geometry: ");
-  ASSERT_NE(at, std::string::npos) << geometry;
-  std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &winW, &winH);
-  ASSERT_GT(winW, 0);
-
-  // Engine screen pixels to window points, through the same letterbox the window uses.
-  const double scale =
-      std::min(static_cast<double>(winW) / kScreenW, static_cast<double>(winH) / kScreenH);
-  const double offX = (winW - kScreenW * scale) / 2, offY = (winH - kScreenH * scale) / 2;
-  // Clicks at an engine screen point, then runs frames until `until` (a script question) gives
-  // `expect`, at most a few seconds.
-  // Runs frames until `question` (a script command) answers `answer` with what `ok` accepts,
-  // at most a few seconds.
-  auto until = [&](const std::string& question, const std::string& answer, auto ok) {
-    for (int i = 0; i < 100; ++i)
-      if (ok(value(game.ask("frames 2\n" + question + "\n"), answer))) return true;
-    return false;
-  };
-  auto mouseAt = [&](Vec p, const std::string& buttons) {
-    const int x = static_cast<int>(std::lround(offX + p.x * scale));
-    const int y = static_cast<int>(std::lround(offY + p.y * scale));
-    shell(xdo + "mousemove --window " + wid + " " + std::to_string(x) + " " + std::to_string(y) +
-          " " + buttons);
-  };
-  // Clicks at an engine screen point, then runs frames until `question` answers `expect`.
-  auto clickAt = [&](Vec p, const std::string& question, const std::string& answer,
-                     const std::string& expect) {
-    mouseAt(p, "click 1");
-    return until(question, answer, [&](const std::string& v) { return v == expect; });
-  };
-  auto uiPoint = [&](const std::string& sel) {
-    // UI positions are pixels from the screen's centre, y up.
-    Vec v = parseVector(
-        value(game.ask("get " + sel + " Transform.position\n"), sel + ".Transform.position"));
-    return Vec{kScreenW / 2.0f + v.x, kScreenH / 2.0f - v.y};
-  };
-  Vec camera;
-  float perUnit = 0;
-  auto worldPoint = [&](const std::string& sel) {
-    Vec v = parseVector(
-        value(game.ask("get " + sel + " Transform.position\n"), sel + ".Transform.position"));
-    return Vec{kScreenW / 2.0f + (v.x - camera.x) * perUnit,
-               kScreenH / 2.0f - (v.y - camera.y) * perUnit};
-  };
-  auto worldBox = [&](const std::string& sel) {
-    Vec c = worldPoint(sel);
-    Vec size = parseVector(
-        value(game.ask("get " + sel + " BoxCollider.size\n"), sel + ".BoxCollider.size"));
-    return ScreenBox{c.x - size.x * perUnit / 2, c.y - size.y * perUnit / 2, size.x * perUnit,
-                     size.y * perUnit};
-  };
+  WindowGame w(displayName, dir, {"--seed", "1"});
+  ASSERT_TRUE(w.attach());
   auto shot = [&](const std::string& name) {
-    for (const auto& l : game.ask("screenshot " + dir.file(name) + "\n"))
-      run.shotLines.push_back(l);
+    for (const auto& l : w.ask("screenshot " + dir.file(name) + "\n")) run.shotLines.push_back(l);
   };
 
   // The notice goes by itself after 3 s; then the menu's play button and level 1.
-  EXPECT_EQ(value(game.ask("frames 200\nscene\n"), "scene"), "MainMenu");
+  EXPECT_EQ(w.answer("frames 200\nscene", "scene"), "MainMenu");
   shot("menu.png");
-  ASSERT_TRUE(clickAt(uiPoint("StartBtn"), "active LevelMenu", "active LevelMenu", "True"));
-  ASSERT_TRUE(clickAt(uiPoint("!LoadSelectScene#0"), "scene", "scene", "GamePlay"));
-  game.ask("frames 5\n");
-  camera = parseVector(
-      value(game.ask("get MainCamera Transform.position\n"), "MainCamera.Transform.position"));
-  perUnit = kScreenH / 2.0f /
-            std::stof(value(game.ask("get MainCamera Camera.orthographicSize\n"),
-                            "MainCamera.Camera.orthographicSize"));
-  run.doorBox = worldBox("door1");
+  ASSERT_TRUE(w.openFirstLevel());
+  w.ask("frames 5\n");
+  w.readCamera();
+  run.doorBox = w.worldBox("door1");
   shot("closed.png");
 
   // The door, the top compartment, the coke basket, two coke slots.
-  ASSERT_TRUE(clickAt(worldPoint("door1"), "get door1 Animator.door1Open",
-                      "door1.Animator.door1Open", "True"));
-  game.ask("frames 60\n");
+  ASSERT_TRUE(w.clickAt(w.worldPoint("door1"), "get door1 Animator.door1Open",
+                        "door1.Animator.door1Open", "True"));
+  w.ask("frames 60\n");
   shot("open.png");
-  ASSERT_TRUE(clickAt(worldPoint("topbox"), "active BoxOffBtn", "active BoxOffBtn", "True"));
-  game.ask("frames 40\n");
-  run.slotBox = worldBox("Levels/Level1/coke1");
+  ASSERT_TRUE(w.clickAt(w.worldPoint("topbox"), "active BoxOffBtn", "active BoxOffBtn", "True"));
+  w.ask("frames 40\n");
+  run.slotBox = w.worldBox("Levels/Level1/coke1");
   shot("empty-slot.png");
   ASSERT_TRUE(
-      clickAt(worldPoint("basketCoke"), "get basketCoke isCoke", "basketCoke.isCoke", "True"));
-  ASSERT_TRUE(clickAt(worldPoint("Levels/Level1/coke1"), "get basketCoke countCoke",
-                      "basketCoke.countCoke", "1"));
-  ASSERT_TRUE(clickAt(worldPoint("Levels/Level1/coke2"), "get basketCoke countCoke",
-                      "basketCoke.countCoke", "2"));
-  game.ask("frames 10\n");
+      w.clickAt(w.worldPoint("basketCoke"), "get basketCoke isCoke", "basketCoke.isCoke", "True"));
+  ASSERT_TRUE(w.clickAt(w.worldPoint("Levels/Level1/coke1"), "get basketCoke countCoke",
+                        "basketCoke.countCoke", "1"));
+  ASSERT_TRUE(w.clickAt(w.worldPoint("Levels/Level1/coke2"), "get basketCoke countCoke",
+                        "basketCoke.countCoke", "2"));
+  w.ask("frames 10\n");
   shot("placed.png");
 
   // Hold the magnet, drag it right with the mouse, push it on with the Right arrow, let go.
   auto magnetX = [&](float beyond) {
-    return until("get Magnet Transform.position", "Magnet.Transform.position",
-                 [&](const std::string& v) { return parseVector(v).x > beyond; });
+    return w.until("get Magnet Transform.position", "Magnet.Transform.position",
+                   [&](const std::string& v) { return parseVector(v).x > beyond; });
   };
-  mouseAt(worldPoint("Magnet"), "mousedown 1");
-  ASSERT_TRUE(until("get Magnet swipe.isMove", "Magnet.swipe.isMove",
-                    [](const std::string& v) { return v == "True"; }));
-  shell(xdo + "mousemove_relative -- 40 0");
+  w.mouseAt(w.worldPoint("Magnet"), "mousedown 1");
+  ASSERT_TRUE(w.untilIs("get Magnet swipe.isMove", "Magnet.swipe.isMove", "True"));
+  w.xdotool("mousemove_relative -- 40 0");
   run.dragged = magnetX(0.3f);  // 40 points of 3/4 engine pixels, 0.0125 a pixel
-  shell(xdo + "keydown Right");
+  w.xdotool("keydown Right");
   run.pushed = magnetX(1.0f);  // 2 units a second while the arrow is down
-  shell(xdo + "keyup Right");
-  shell(xdo + "mouseup 1");
-  EXPECT_TRUE(until("get Magnet swipe.isMove", "Magnet.swipe.isMove",
-                    [](const std::string& v) { return v == "False"; }));
-  game.send("quit\n");
-  game.closeInput();
-  game.drain(10);
-  run.status = game.child().wait(10);
-  run.lines = game.lines();
+  w.xdotool("keyup Right");
+  w.xdotool("mouseup 1");
+  EXPECT_TRUE(w.untilIs("get Magnet swipe.isMove", "Magnet.swipe.isMove", "False"));
+  run.status = w.quit();
+  run.lines = w.program().lines();
 }
 
 TEST(WindowPlay, MouseClicksThroughTheLetterboxPlayTheFirstLevel) {
@@ -541,6 +603,109 @@ TEST(WindowPlay, ShotsShowTheScreenTheDoorOpeningAndThePlacedItem) {
   EXPECT_GT(closed.colours(), 4u) << "the level shot is blank";
   EXPECT_GT(difference(closed, open, run.doorBox), 8.0) << "the door did not move in the shots";
   EXPECT_GT(difference(empty, placed, run.slotBox), 8.0) << "the placed coke does not show";
+}
+
+/// The lines a game run prints itself (no answers to a script's questions, no script notes).
+std::vector<std::string> gameLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    for (const char* channel : {"[info] ", "[warning] ", "[error] ", "[host] ", "[ads] ",
+                                "[audio] ", "[scene] ", "[app] "})
+      if (l.rfind(channel, 0) == 0) {
+        out.push_back(l);
+        break;
+      }
+  return out;
+}
+
+TEST(WindowPlay, ARecordedWindowSessionReplaysHeadlessToTheSameSaveAndLog) {
+  std::string missing;
+  if (toolsMissing(missing)) GTEST_SKIP() << "not installed: " << missing;
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  engine::Resources::setRoot(FF_DEFAULT_ASSETS);
+  const game::LevelData layout = game::loadLevel(0);
+  ASSERT_TRUE(layout.faults.empty());
+  TempDir dir;
+  const std::string recording = dir.file("session.script");
+  std::vector<std::string> liveLines;
+  {
+    WindowGame w(display.name(), dir, {"--seed", "5", "--record", recording});
+    ASSERT_TRUE(w.attach());
+    ASSERT_EQ(w.answer("frames 200\nscene", "scene"), "MainMenu");
+    ASSERT_TRUE(w.openFirstLevel());
+    w.ask("frames 5\n");
+    w.readCamera();
+    ASSERT_TRUE(w.clickAt(w.worldPoint("door1"), "get door1 Animator.door1Open",
+                          "door1.Animator.door1Open", "True"));
+    w.ask("frames 30\n");
+    // Level 1 played to its best, each click waiting for what it does.
+    const std::vector<std::string> names = game::slotNames(layout);
+    int open = -1, kind = -1;
+    std::map<int, int> placed;
+    for (int i : game::bestPlacement(layout)) {
+      const game::SlotSpec& slot = layout.slots[static_cast<size_t>(i)];
+      const game::ItemKindTraits& k = game::traits(slot.kind);
+      const std::string basket(k.basketClass);
+      if (static_cast<int>(slot.compartment) != open) {
+        if (open >= 0) {
+          ASSERT_TRUE(
+              w.clickAt(w.uiPoint("BoxOffBtn"), "active BoxOffBtn", "active BoxOffBtn", "False"));
+          w.ask("frames 30\n");
+        }
+        ASSERT_TRUE(w.clickAt(w.worldPoint(std::string(game::traits(slot.compartment).className)),
+                              "active BoxOffBtn", "active BoxOffBtn", "True"));
+        w.ask("frames 30\n");
+        open = static_cast<int>(slot.compartment);
+      }
+      if (static_cast<int>(slot.kind) != kind) {
+        const std::string q = "get " + basket + " " + std::string(k.selectedField);
+        ASSERT_TRUE(w.clickAt(w.worldPoint(basket), q, basket + "." + std::string(k.selectedField),
+                              "True"));
+        kind = static_cast<int>(slot.kind);
+      }
+      // A basket places no more than its stock; a tap past it changes nothing.
+      const std::string total = w.answer("get " + basket + " " + std::string(k.totalField),
+                                         basket + "." + std::string(k.totalField));
+      const Vec at = w.worldPoint("Levels/Level1/" + names[static_cast<size_t>(i)]);
+      if (std::to_string(placed[kind]) == total) {
+        w.mouseAt(at, "click 1");
+        w.ask("frames 10\n");
+        continue;
+      }
+      const std::string q = "get " + basket + " " + std::string(k.countField);
+      ASSERT_TRUE(w.clickAt(at, q, basket + "." + std::string(k.countField),
+                            std::to_string(++placed[kind])))
+          << names[static_cast<size_t>(i)];
+    }
+    // The back key pauses and resumes on the way.
+    w.xdotool("key Escape");
+    ASSERT_TRUE(w.untilIs("active pausePanel", "active pausePanel", "True"));
+    w.xdotool("key Escape");
+    ASSERT_TRUE(w.untilIs("active pausePanel", "active pausePanel", "False"));
+    // The level's end: the accuracy count-up, the result panel, its buttons 3 s later.
+    w.mouseAt(w.uiPoint("NextLevelBtn"), "click 1");
+    ASSERT_TRUE(w.untilIs("active AccuracyPanel", "active AccuracyPanel", "True"));
+    ASSERT_TRUE(w.untilIs("active LevelComp", "active LevelComp", "True", 100, 10));
+    ASSERT_TRUE(w.untilIs("active Canvas/LevelComp/NextBtn", "active Canvas/LevelComp/NextBtn",
+                          "True", 100, 10));
+    ASSERT_TRUE(w.clickAt(w.uiPoint("Canvas/LevelComp/NextBtn"), "pref UnlockLevel",
+                          "pref UnlockLevel", "2"));
+    EXPECT_EQ(w.quit(), std::optional<int>(0));
+    liveLines = gameLines(w.program().lines());
+  }
+  engine::PrefStore liveSave(dir.file("prefs.db"));
+  const std::vector<std::string> live = testing_support::savedState(liveSave);
+  EXPECT_EQ(live[0], "Coins = 100");
+  EXPECT_EQ(live[1], "UnlockLevel = 2");
+
+  const std::string replayPrefs = dir.file("replay.db");
+  testing_support::RunResult replay = testing_support::runArgs(
+      {"--headless", "--seed", "5", "--prefs", replayPrefs, "--script", recording});
+  ASSERT_EQ(replay.status, 0) << replay.joined();
+  EXPECT_EQ(gameLines(replay.lines), liveLines);
+  engine::PrefStore replaySave(replayPrefs);
+  EXPECT_EQ(testing_support::savedState(replaySave), live);
 }
 
 TEST(WindowPlay, TheWindowPlaysInRealTimeAndStopsAfterItsFrames) {
