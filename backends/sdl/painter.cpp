@@ -373,8 +373,9 @@ struct Painter::Impl {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    if (vp.x > 0 || vp.y > 0 || vp.x + vp.w < outW || vp.y + vp.h < outH || vp.w <= 0 ||
-        vp.h <= 0) {
+    const bool over = background.a <= 0;  // painted over what is there
+    if (!over && (vp.x > 0 || vp.y > 0 || vp.x + vp.w < outW || vp.y + vp.h < outH || vp.w <= 0 ||
+                  vp.h <= 0)) {
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
       SDL_RenderClear(renderer);  // the bars beside a viewport narrower than the target
     }
@@ -385,8 +386,10 @@ struct Painter::Impl {
     sx = static_cast<float>(vp.w) / static_cast<float>(screenW);
     sy = static_cast<float>(vp.h) / static_cast<float>(screenH);
     const SDL_Color bg = toSdl(background);
-    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer, &vp);
+    if (!over) {
+      SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+      SDL_RenderFillRect(renderer, &vp);
+    }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (const engine::DrawItem& d : list) {
       if (d.color.a <= 0 || d.rect.w <= 0 || d.rect.h <= 0) continue;

@@ -28,7 +28,8 @@ class Painter {
   /// Paints `list` (engine screen pixels, `screenW`×`screenH`) into `viewport` (output
   /// pixels) of the renderer's target, over `background`; the rest of the target is cleared to
   /// black. It draws with the renderer's viewport set to the whole target and leaves it so,
-  /// with no clip rectangle.
+  /// with no clip rectangle. A fully transparent `background` paints over what the target
+  /// holds (an overlay), clearing nothing.
   void paint(const engine::DrawList& list, int screenW, int screenH, const SDL_Rect& viewport,
              engine::Color background);
 

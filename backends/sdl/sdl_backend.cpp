@@ -9,11 +9,29 @@
 #include "backends/sdl/painter.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/engine.h"
+#include "engine/platform/ads_service.h"
 #include "engine/platform/log.h"
+#include "engine/platform/resources.h"
 #include "engine/render/render.h"
 
 namespace sdl {
 namespace {
+
+// The stand-in ad's card and its close mark, in engine screen pixels (720x1280 screen).
+constexpr engine::Rect kAdCard{80, 267, 560, 746};
+constexpr engine::Rect kAdClose{560, 227, 100, 100};
+
+void pushImage(engine::DrawList& list, engine::Rect rect, engine::Rect clip, engine::Color color,
+               std::string_view art) {
+  engine::DrawItem& d = list.push();
+  d = engine::DrawItem{};
+  d.kind = engine::DrawItem::Kind::Image;
+  d.rect = rect;
+  d.layer = 0;
+  d.color = color;
+  d.sprite = art.empty() ? 0 : engine::Resources::artSprite(art).handle;
+  d.clip = clip;
+}
 
 bool named(const char* variable) {
   const char* v = std::getenv(variable);
@@ -148,7 +166,72 @@ int SdlBackend::pointerOfFinger(SDL_FingerID finger) const {
   return -1;
 }
 
+void SdlBackend::showAdCard() {
+  const engine::ScreenSize& s = engine_.screen();
+  const engine::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+  const float kx = screen.w / 720.0f, ky = screen.h / 1280.0f;
+  auto scaled = [&](engine::Rect r) {
+    return engine::Rect{r.x * kx, r.y * ky, r.w * kx, r.h * ky};
+  };
+  adCard_.clear();
+  pushImage(adCard_, screen, screen, {0, 0, 0, 0.65f}, {});
+  pushImage(adCard_, scaled(kAdCard), screen, {1, 1, 1, 1}, "art/ad_card");
+  pushImage(adCard_, scaled(kAdClose), screen, {1, 1, 1, 1}, "art/close");
+  adShowing_ = true;
+  adPressOnClose_ = false;
+}
+
+bool SdlBackend::adTakes(const SDL_Event& e) {
+  if (!adShowing_) return false;
+  const engine::ScreenSize& s = engine_.screen();
+  const float kx = static_cast<float>(s.width) / 720.0f,
+              ky = static_cast<float>(s.height) / 1280.0f;
+  const engine::Rect close{kAdClose.x * kx, kAdClose.y * ky, kAdClose.w * kx, kAdClose.h * ky};
+  auto onClose = [&](ScreenPoint p) { return p.inside && close.contains(p.x, p.y); };
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+      adPressOnClose_ =
+          onClose(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      return true;
+    case SDL_FINGERDOWN:
+      adPressOnClose_ = onClose(
+          fromOutput(e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh)));
+      return true;
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERUP: {
+      // A press made before the card came up still ends in the game.
+      const bool mouse = e.type == SDL_MOUSEBUTTONUP;
+      if (mouse && e.button.which == SDL_TOUCH_MOUSEID) return true;
+      const bool held =
+          mouse ? std::any_of(pointers_.begin(), pointers_.end(),
+                              [](const Holder& h) { return h.kind == Holder::Kind::Mouse; })
+                : pointerOfFinger(e.tfinger.fingerId) >= 0;
+      if (held) return false;
+      const ScreenPoint p =
+          mouse ? fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))
+                : fromOutput(e.tfinger.x * static_cast<float>(ow),
+                             e.tfinger.y * static_cast<float>(oh));
+      if (adPressOnClose_ && onClose(p)) adShowing_ = false;
+      adPressOnClose_ = false;
+      return true;
+    }
+    case SDL_KEYDOWN:
+      // The back key closes the ad, as on a phone; the game does not see it.
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+        adShowing_ = false;
+      return true;
+    case SDL_KEYUP:
+      return e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK;
+    default:
+      return false;
+  }
+}
+
 void SdlBackend::handle(const SDL_Event& e) {
+  if (adTakes(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -249,6 +332,10 @@ void SdlBackend::handle(const SDL_Event& e) {
 }
 
 bool SdlBackend::pollEvents(engine::Engine& engine) {
+  if (auto* ads = dynamic_cast<engine::DesktopAds*>(&engine.ads())) {
+    if (ads->shownCount() > adsSeen_) showAdCard();
+    adsSeen_ = ads->shownCount();
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   taken_.clear();
@@ -267,6 +354,7 @@ void SdlBackend::draw(const engine::DrawList& list) {
   if (engine::Camera* cam = engine_.renderer().mainCamera()) background = cam->backgroundColor;
   const engine::ScreenSize& s = engine_.screen();
   painter_->paint(list, s.width, s.height, area, background);
+  if (adShowing_) painter_->paint(adCard_, s.width, s.height, area, engine::Color{0, 0, 0, 0});
 }
 
 void SdlBackend::paint(const engine::DrawList& list) {

@@ -13,6 +13,7 @@
 #include "backends/sdl/input_gate.h"
 #include "backends/sdl/letterbox.h"
 #include "engine/platform/backend.h"
+#include "engine/render/render.h"
 
 namespace sdl {
 
@@ -77,6 +78,9 @@ class SdlBackend final : public engine::Backend {
   /// Engine pixels per window point.
   float screenPerPoint() const;
   void handle(const SDL_Event& e);
+  /// While the stand-in ad shows, the window's input goes to it (false: not taken).
+  bool adTakes(const SDL_Event& e);
+  void showAdCard();
   int freePointer() const;
   int pointerOfFinger(SDL_FingerID finger) const;
 
@@ -95,6 +99,12 @@ class SdlBackend final : public engine::Backend {
     SDL_FingerID finger = 0;
   };
   std::array<Holder, engine::Engine::kMaxPointers> pointers_{};
+  // The desktop stand-in for an interstitial: a card over the game until its close mark is
+  // tapped or the back key pressed. It is the window's own: the game does not wait for it.
+  int adsSeen_ = 0;
+  bool adShowing_ = false;
+  bool adPressOnClose_ = false;
+  engine::DrawList adCard_;
 };
 
 /// True when the environment names a display for SDL: DISPLAY, WAYLAND_DISPLAY, or a video

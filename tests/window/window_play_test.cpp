@@ -379,8 +379,12 @@ struct FirstLevel {
 /// mouse at engine screen points mapped through the same letterbox the window uses.
 class WindowGame {
  public:
-  WindowGame(const std::string& displayName, const TempDir& dir, std::vector<std::string> args)
-      : game_(withBase(std::move(args), dir), windowEnvironment(displayName, dir.file("lsan.supp")),
+  /// `software`: paint with SDL's own software renderer (quicker on a virtual display than
+  /// its GL emulation).
+  WindowGame(const std::string& displayName, const TempDir& dir, std::vector<std::string> args,
+             bool software = false)
+      : game_(withBase(std::move(args), dir),
+              withSoftware(windowEnvironment(displayName, dir.file("lsan.supp")), software),
               dir.file("stderr.txt")),
         xdo_("env DISPLAY=" + displayName + " xdotool ") {}
 
@@ -489,6 +493,14 @@ class WindowGame {
   }
 
  private:
+  static std::map<std::string, std::string> withSoftware(std::map<std::string, std::string> env,
+                                                         bool software) {
+    if (software) {
+      env["SDL_RENDER_DRIVER"] = "software";
+      env["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
+    }
+    return env;
+  }
   static std::vector<std::string> withBase(std::vector<std::string> args, const TempDir& dir) {
     std::vector<std::string> all{"--script", "-", "--prefs", dir.file("prefs.db")};
     all.insert(all.end(), args.begin(), args.end());
@@ -573,9 +585,7 @@ TEST(WindowPlay, MouseClicksThroughTheLetterboxPlayTheFirstLevel) {
   EXPECT_TRUE(run.pushed);
   for (const auto& l : run.lines) {
     EXPECT_EQ(l.find("[error]"), std::string::npos) << l;
-    if (l.find("[script]") != std::string::npos &&
-        l.find("screenshot ignored") == std::string::npos)
-      ADD_FAILURE() << l;
+    if (l.find("[script]") != std::string::npos) ADD_FAILURE() << l;
   }
 }
 
@@ -588,9 +598,6 @@ TEST(WindowPlay, ShotsShowTheScreenTheDoorOpeningAndThePlacedItem) {
   FirstLevel run;
   playFirstLevel(display.name(), dir, run);
   if (HasFatalFailure()) return;
-  // The pictures need the painter.
-  if (has(run.shotLines, "screenshot ignored: not written yet"))
-    GTEST_SKIP() << "this build's painter writes no PNG yet: the pixel checks wait for it";
   EXPECT_TRUE(run.shotLines.empty()) << run.shotLines.front();
   Image menu, closed, open, empty, placed;
   ASSERT_TRUE(menu.load(dir.file("menu.png")));
@@ -630,7 +637,7 @@ TEST(WindowPlay, ARecordedWindowSessionReplaysHeadlessToTheSameSaveAndLog) {
   const std::string recording = dir.file("session.script");
   std::vector<std::string> liveLines;
   {
-    WindowGame w(display.name(), dir, {"--seed", "5", "--record", recording});
+    WindowGame w(display.name(), dir, {"--seed", "5", "--record", recording}, true);
     ASSERT_TRUE(w.attach());
     ASSERT_EQ(w.answer("frames 200\nscene", "scene"), "MainMenu");
     ASSERT_TRUE(w.openFirstLevel());
@@ -689,15 +696,30 @@ TEST(WindowPlay, ARecordedWindowSessionReplaysHeadlessToTheSameSaveAndLog) {
     ASSERT_TRUE(w.untilIs("active LevelComp", "active LevelComp", "True", 100, 10));
     ASSERT_TRUE(w.untilIs("active Canvas/LevelComp/NextBtn", "active Canvas/LevelComp/NextBtn",
                           "True", 100, 10));
-    ASSERT_TRUE(w.clickAt(w.uiPoint("Canvas/LevelComp/NextBtn"), "pref UnlockLevel",
-                          "pref UnlockLevel", "2"));
+    // The result panel came with the stand-in ad: a card over the game, which takes taps until
+    // its close mark is tapped. The window's own: neither the game nor the recording sees it.
+    w.ask("screenshot " + dir.file("ad.png") + "\n");
+    const Vec next = w.uiPoint("Canvas/LevelComp/NextBtn");
+    w.mouseAt(next, "click 1");
+    w.ask("frames 10\n");
+    EXPECT_EQ(w.answer("pref Current_Level", "pref Current_Level"), "1") << "the ad let a tap by";
+    w.mouseAt(Vec{610, 277}, "click 1");
+    w.ask("frames 10\n");
+    w.ask("screenshot " + dir.file("no-ad.png") + "\n");
+    ASSERT_TRUE(w.clickAt(next, "pref Current_Level", "pref Current_Level", "2"));
+    ASSERT_TRUE(w.untilIs("scene", "scene", "GamePlay"));
     EXPECT_EQ(w.quit(), std::optional<int>(0));
     liveLines = gameLines(w.program().lines());
   }
+  Image ad, noAd;
+  ASSERT_TRUE(ad.load(dir.file("ad.png")));
+  ASSERT_TRUE(noAd.load(dir.file("no-ad.png")));
+  EXPECT_GT(difference(ad, noAd, ScreenBox{120, 400, 480, 400}), 8.0) << "no ad card showed";
   engine::PrefStore liveSave(dir.file("prefs.db"));
   const std::vector<std::string> live = testing_support::savedState(liveSave);
   EXPECT_EQ(live[0], "Coins = 100");
   EXPECT_EQ(live[1], "UnlockLevel = 2");
+  EXPECT_EQ(live[2], "Current_Level = 2");
 
   const std::string replayPrefs = dir.file("replay.db");
   testing_support::RunResult replay = testing_support::runArgs(
@@ -726,9 +748,7 @@ TEST(WindowPlay, TheWindowPlaysInRealTimeAndStopsAfterItsFrames) {
   EXPECT_GE(seconds, 1.4) << "the frames did not wait for real time";
   EXPECT_TRUE(has(game.lines(), "[scene] health"));
   EXPECT_FALSE(has(game.lines(), "no display"));
-  if (!has(game.lines(), "screenshot: not written yet")) {
-    EXPECT_TRUE(std::filesystem::exists(dir.file("last.png")));
-  }
+  EXPECT_TRUE(std::filesystem::exists(dir.file("last.png")));
 }
 
 TEST(WindowPlay, WithoutADisplayTheOffscreenDemoPlaysToTheResultPanel) {
@@ -753,16 +773,12 @@ TEST(WindowPlay, WithoutADisplayTheOffscreenDemoPlaysToTheResultPanel) {
     infoAboutDisplay += l.find("display") != std::string::npos;
     EXPECT_EQ(l.find("[warning]"), std::string::npos) << l;
     EXPECT_EQ(l.find("[error]"), std::string::npos) << l;
-    if (l.find("[script]") != std::string::npos &&
-        l.find("screenshot ignored: not written yet") == std::string::npos)
-      ADD_FAILURE() << l;
+    if (l.find("[script]") != std::string::npos) ADD_FAILURE() << l;
   }
   EXPECT_EQ(infoAboutDisplay, 1);
   EXPECT_TRUE(has(lines, "[scene] GamePlay"));
   EXPECT_TRUE(has(lines, "[info] 游戏结束"));  // the result panel's sequence ran
-  if (!has(lines, "screenshot ignored: not written yet")) {
-    EXPECT_TRUE(std::filesystem::exists(dir.file("fridgefill-screens/10-result.png")));
-  }
+  EXPECT_TRUE(std::filesystem::exists(dir.file("fridgefill-screens/10-result.png")));
 }
 
 }  // namespace
