@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
@@ -323,7 +324,12 @@ void Renderer::render() {
       d.fill = 1;
       d.fillMethod = FillMethod::Horizontal;
       d.text.assign(txt.text);  // reuses the slot's buffer
-      d.fontSize = txt.fontSize;
+      // A label grows and shrinks with its panel (a panel's grow-in scales its children).
+      const float declared = u.rect->height;
+      d.fontSize =
+          declared > 0 && d.rect.h != declared
+              ? std::max(1, static_cast<int>(std::lround(txt.fontSize * d.rect.h / declared)))
+              : txt.fontSize;
       d.alignment = txt.alignment;
     }
   }

@@ -134,6 +134,10 @@ TEST_F(RenderTest, UiPaintsOverMeshesByCanvasOrderWithTextImageFillAndClip) {
   frame();
   ASSERT_EQ(paintOrder(engine), (std::vector<std::string>{"box", "label"}));
   EXPECT_EQ(engine.drawList()[1].text, "空");
+  // A label at half its size (a panel growing in) draws its text at half the size too.
+  find("top").transform().localScale = {0.5f, 0.5f, 1};
+  frame();
+  EXPECT_EQ(engine.drawList()[1].fontSize, 20);
 }
 
 /// Counts the overlaps it is told of.
