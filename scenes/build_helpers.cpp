@@ -80,4 +80,9 @@ GameObject& label(GameObject& parent, std::string name, float x, float y, float 
   return o;
 }
 
+GameObject& tint(GameObject& o, Color color) {
+  if (auto* t = o.GetComponent<Text>()) t->color = color;
+  return o;
+}
+
 }  // namespace scenes

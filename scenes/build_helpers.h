@@ -36,4 +36,11 @@ engine::GameObject& uiRect(engine::GameObject& parent, std::string name, float x
 engine::GameObject& label(engine::GameObject& parent, std::string name, float x, float y, float w,
                           float h, std::string text, int fontSize = 28);
 
+/// Text on the dark screens and dimmed panels (labels are dark by default, for light buttons).
+inline constexpr engine::Color kLightText{1, 1, 1, 1};
+/// The game's name and the gold of the coin counter.
+inline constexpr engine::Color kGoldText{1, 0.84f, 0.31f, 1};
+/// Gives `o`'s text the colour `color`.
+engine::GameObject& tint(engine::GameObject& o, engine::Color color);
+
 }  // namespace scenes

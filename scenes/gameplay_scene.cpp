@@ -152,7 +152,7 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
     // The second child: the kind's outline, shown while the slot is a free place for the
     // selected basket (added after the slot, so it follows the slot's state of the same frame).
     GameObject& ghost = shape(slot, "Ghost", itemShape(s.kind), {0, 0, -0.01f}, {s.w, s.h, 0.01f},
-                              Color{k.color.r, k.color.g, k.color.b, 0.35f});
+                              Color{k.color.r, k.color.g, k.color.b, 0.6f});
     art(ghost, k.ghostArt);
     ghost.GetComponent<engine::MeshRenderer>()->setEnabled(false);
     ghost.AddComponent<game::SlotGhost>();
@@ -258,6 +258,12 @@ GameObject& caption(GameObject& parent, std::string key) {
   return t;
 }
 
+// A panel's heading at height `y`, over its card's header band.
+void title(GameObject& panel, float y, std::string key) {
+  GameObject& t = label(panel, "Title", 0, y, 480, 60, "", 38);
+  t.AddComponent<game::LocalizationText>().key = std::move(key);
+}
+
 // A button of a panel bound to one of UIManager's handlers, with a localized caption.
 GameObject& handlerButton(GameObject& panel, game::UIManager& manager, std::string name,
                           const char* handler, float x, float y, std::string key,
@@ -272,7 +278,8 @@ GameObject& handlerButton(GameObject& panel, game::UIManager& manager, std::stri
 game::UIManager& addHud(engine::Scene& scene) {
   GameObject& ui = canvas(scene, "Canvas");
   auto& manager = scene.create("UIManager").AddComponent<game::UIManager>();
-  manager.LevelTxt = label(ui, "LevelTxt", -200, 590, 300, 60, "", 36).GetComponent<engine::Text>();
+  manager.LevelTxt = tint(label(ui, "LevelTxt", -200, 590, 300, 60, "", 36), kLightText)
+                         .GetComponent<engine::Text>();
   manager.LevelTxt->alignment = engine::TextAnchor::MiddleLeft;
 
   GameObject& close = button(ui, "BoxOffBtn", 250, -420, 180, 70, "art/button_close_box");
@@ -304,40 +311,46 @@ game::UIManager& addHud(engine::Scene& scene) {
   manager.HandTutorial = &hand;
 
   GameObject& accuracy = panel(ui, "AccuracyPanel", Color{0, 0, 0, 0.6f});
-  manager.AccuracyText =
-      label(accuracy, "AccuracyText", 0, -200, 300, 80, "", 56).GetComponent<engine::Text>();
-  GameObject& fill = uiRect(accuracy, "FridgeFill", 0, 120, 300, 420);
+  manager.AccuracyText = tint(label(accuracy, "AccuracyText", 0, -90, 300, 80, "", 64), kLightText)
+                             .GetComponent<engine::Text>();
+  GameObject& fill = uiRect(accuracy, "FridgeFill", 0, 250, 300, 420);
   auto& fillImage = artImage(fill, "art/fridge_fill");
   fillImage.fillMethod = engine::FillMethod::Vertical;
   fillImage.fillAmount = 0;
+  artRect(fill, "Outline", 0, 0, 300, 420, "art/fridge_outline");
   manager.Fridge = &fillImage;
   accuracy.AddComponent<game::Accuracy>();  // counts up from its first frame: when the panel shows
   manager.AccuracyPanel = &accuracy;
 
   // The result panels: their first two buttons grow in when the panel shows.
   GameObject& won = panel(ui, "LevelComp", Color{0, 0, 0, 0.6f});
-  card(won, -220, false);
-  GameObject& nextLevel = handlerButton(won, manager, "NextBtn", "OnNextBtnClick", 110, -200,
+  // Under the accuracy panel's fridge and score, which stay up behind it.
+  card(won, -360, false);
+  GameObject& nextLevel = handlerButton(won, manager, "NextBtn", "OnNextBtnClick", 110, -340,
                                         "next_level", "art/button_green");
   GameObject& doubleCoins = handlerButton(won, manager, "DoubleCoinsBtn", "OnDoubleCoinsBtnClick",
-                                          -110, -200, "", "art/button_orange");
+                                          -110, -340, "", "art/button_orange");
   label(doubleCoins, "Label", 0, 0, 200, 80, "x2", 36);
-  handlerButton(won, manager, "ReplayBtn", "OnReplayBtnClick", -110, -320, "replay");
-  handlerButton(won, manager, "MainMenuBtn", "OnMainMenuBtnClick", 110, -320, "main_menu");
+  handlerButton(won, manager, "ReplayBtn", "OnReplayBtnClick", -110, -460, "replay");
+  handlerButton(won, manager, "MainMenuBtn", "OnMainMenuBtnClick", 110, -460, "main_menu");
   won.AddComponent<game::CompleteButtonDelay>().buttons = {&nextLevel, &doubleCoins};
+  // The card's header band says what happened.
+  title(won, -183, "level_complete");
   manager.LevelComp = &won;
   GameObject& lost = panel(ui, "LevelFail", Color{0, 0, 0, 0.6f});
-  card(lost, -170, false);
+  card(lost, -360, false);
   GameObject& again =
-      handlerButton(lost, manager, "ReplayBtn", "OnReplayBtnClick", -110, -200, "replay");
+      handlerButton(lost, manager, "ReplayBtn", "OnReplayBtnClick", -110, -390, "replay");
   GameObject& home =
-      handlerButton(lost, manager, "MainMenuBtn", "OnMainMenuBtnClick", 110, -200, "main_menu");
+      handlerButton(lost, manager, "MainMenuBtn", "OnMainMenuBtnClick", 110, -390, "main_menu");
   lost.AddComponent<game::CompleteButtonDelay>().buttons = {&again, &home};
+  title(lost, -183, "level_fail");
   manager.LevelFail = &lost;
 
   GameObject& paused = panel(ui, "pausePanel", Color{0, 0, 0, 0.6f});
   card(paused, 90, true);
-  caption(paused, "pause").transform().localPosition.y = 300;
+  // In the card's header band.
+  caption(paused, "pause").transform().localPosition.y = 342;
   // Above the pause button in UI order, so while the panel shows the back key resumes.
   handlerButton(paused, manager, "ResumeBtn", "OnResumeBtnClick", 0, 120, "resume")
       .GetComponent<engine::Button>()

@@ -12,7 +12,7 @@ void buildHealth(engine::Scene& scene) {
   // before the text first asks for one.
   auto& notice = scene.create("Health").AddComponent<game::Health>();
   engine::GameObject& ui = canvas(scene, "Canvas");
-  engine::GameObject& text = label(ui, "Notice", 0, 0, 640, 400, "", 32);
+  engine::GameObject& text = tint(label(ui, "Notice", 0, 0, 600, 400, "", 32), kLightText);
   text.AddComponent<game::LocalizationText>().key = "notice";
   notice.health = &text;
 }

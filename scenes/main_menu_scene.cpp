@@ -40,7 +40,9 @@ GameObject& menuButton(GameObject& parent, game::MainMenu& menu, std::string nam
   artImage(b, "art/button_yellow");
   b.AddComponent<engine::Button>().bind(menu, handler);
   if (!key.empty()) {
-    GameObject& caption = label(b, "Label", 0, 0, 220, 70, "", 32);
+    // Beside the picture, when there is one, so a long caption does not run under it.
+    GameObject& caption = symbol.empty() ? label(b, "Label", 0, 0, 220, 70, "", 32)
+                                         : label(b, "Label", 26, 0, 168, 70, "", 32);
     caption.AddComponent<game::LocalizationText>().key = std::move(key);
   }
   if (!symbol.empty()) artRect(b, "Icon", -84, 2, 56, 56, symbol);
@@ -51,11 +53,12 @@ GameObject& menuButton(GameObject& parent, game::MainMenu& menu, std::string nam
 // switch sits in it; its manager is on an object outside the panel, so the stored switch
 // reaches the master volume from the menu's first frame, not only once the panel is opened.
 GameObject& addSettings(GameObject& ui) {
-  GameObject& panel = uiRect(ui, "SettingsPanel", 0, 0, 640, 720);
+  // Below the game's name, which stays in sight above it.
+  GameObject& panel = uiRect(ui, "SettingsPanel", 0, 0, 640, 560);
   artImage(panel, "art/panel");
   panel.SetActive(false);
-  localized(panel, "SettingsTitle", 280, "settings", 48);
-  GameObject& row = uiRect(panel, "MusicSwitch", 0, 80, 560, 120);
+  localized(panel, "SettingsTitle", 232, "settings", 48);
+  GameObject& row = uiRect(panel, "MusicSwitch", 0, 60, 560, 120);
   localized(row, "MusicLabel", 0, "music", 36).transform().localPosition.x = -140;
   GameObject& on = icon(row, "music_on", 160, "art/music_on");
   GameObject& off = icon(row, "music_off", 160, "art/music_off");
@@ -74,8 +77,9 @@ GameObject& addSettings(GameObject& ui) {
 // on its first frame.
 GameObject& addLevelSelect(GameObject& ui, game::MainMenu& menu) {
   GameObject& panel = uiRect(ui, "LevelMenu", 0, 0, 720, 1280);
-  panel.AddComponent<engine::Image>().color = Color{0.2f, 0.35f, 0.5f, 0.95f};
-  localized(panel, "LevelTitle", 500, "level", 48);
+  // Opaque: the menu's own buttons must not show through the grid.
+  panel.AddComponent<engine::Image>().color = Color{0.2f, 0.35f, 0.5f, 1};
+  tint(localized(panel, "LevelTitle", 500, "level", 48), kLightText);
   GameObject& grid = uiRect(panel, "Levels", 0, 60, 560, 700);
   for (int level = 1; level <= 20; ++level) {
     const int i = level - 1;
@@ -103,14 +107,16 @@ void buildMainMenu(engine::Scene& scene) {
   camera(scene, 5);
   GameObject& ui = canvas(scene, "Canvas");
   auto& menu = scene.create("MainMenu").AddComponent<game::MainMenu>();
-  GameObject& title = label(ui, "Title", 0, 400, 640, 120, "Fridge Fill", 64);
+  GameObject& title = tint(label(ui, "Title", 0, 400, 640, 120, "Fridge Fill", 72), kGoldText);
   title.AddComponent<game::LocalizationText>().key = "title";
 
   // The coin counter and the coin order beside it.
   GameObject& coins = uiRect(ui, "Coins", -120, 580, 400, 80);
   artRect(coins, "CoinIcon", -200, 0, 60, 60, "art/coin");
-  localized(coins, "CoinsLabel", 0, "coins", 32).transform().localPosition.x = -120;
-  menu.coinsText = label(coins, "CoinsText", 40, 0, 200, 70, "0", 40).GetComponent<engine::Text>();
+  tint(localized(coins, "CoinsLabel", 0, "coins", 32), kLightText).transform().localPosition.x =
+      -120;
+  menu.coinsText = tint(label(coins, "CoinsText", 40, 0, 200, 70, "0", 40), kGoldText)
+                       .GetComponent<engine::Text>();
   GameObject& order = menuButton(coins, menu, "OrderBtn", "OnOrderBtnClick", 220, 0, "");
   order.GetComponent<engine::RectTransform>()->width = 100;
   order.GetComponent<engine::Image>()->sprite = engine::Resources::artSprite("art/button_small");
@@ -118,7 +124,8 @@ void buildMainMenu(engine::Scene& scene) {
 
   // The sound switch: the shown icon is the state, and either one flips it.
   GameObject& sound = uiRect(ui, "SoundSwitch", 0, -420, 560, 120);
-  localized(sound, "SoundLabel", 0, "sound", 36).transform().localPosition.x = -140;
+  tint(localized(sound, "SoundLabel", 0, "sound", 36), kLightText).transform().localPosition.x =
+      -140;
   GameObject& on = icon(sound, "soundON", 160, "art/sound_on");
   GameObject& off = icon(sound, "soundOFF", 160, "art/sound_off");
   on.GetComponent<engine::Button>()->bind(menu, "OnSoundBtnClick");
@@ -134,7 +141,7 @@ void buildMainMenu(engine::Scene& scene) {
 
   GameObject& settings = addSettings(ui);
   // The back key closes the settings panel while it shows.
-  menuButton(settings, menu, "CloseBtn", "CloseSettingMenu", 0, -280, "back", "art/close")
+  menuButton(settings, menu, "CloseBtn", "CloseSettingMenu", 0, -180, "back", "art/close")
       .GetComponent<engine::Button>()
       ->backKey = true;
   menu.settingMenu = &settings;

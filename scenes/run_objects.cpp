@@ -27,9 +27,14 @@ constexpr int kRewardSortingOrder = 100;
 struct PanelKind {
   const char* name;
   int panelState;
+  const char* heading;
+  const char* offer;  ///< what the video pays, as the canvas's reward handler pays it
 };
 // The panels each canvas holds: free coins at the main menu, more levels at level select.
-constexpr PanelKind kPanels[] = {{"FreeCoinsReward", 1}, {"UnlockLevelReward", 3}};
+constexpr PanelKind kPanels[] = {
+    {"FreeCoinsReward", 1, "免费金币", "观看视频，领取 200 金币"},
+    {"UnlockLevelReward", 3, "解锁关卡", "观看视频，解锁 5 个新关卡"},
+};
 
 // A button of a reward panel, bound to `handler` of the canvas with the panel's own name.
 GameObject& panelButton(GameObject& panel, game::RewardCanvas& canvas, std::string name, float x,
@@ -72,6 +77,10 @@ void addRewardCanvas(GameObject& router, std::string name, float width, float he
                 "OnGetRewardBtnClick", "领取", "art/button_green");
     panelButton(panel, canvas, "DoubleRewardBtn", pw * 0.22f, -ph * 0.32f, pw * 0.38f, 90,
                 "OnDoubleRewardBtnClick", "双倍领取", "art/button_orange");
+    // The heading in the card's header band, the offer in the middle of the card.
+    // (the band is the top 16 % of the card's picture, under its 4-pixel rim).
+    tint(label(panel, "Heading", 0, ph * 0.42f - 4, pw * 0.6f, 64, kind.heading, 40), kLightText);
+    label(panel, "Offer", 0, ph * 0.08f, pw * 0.84f, 120, kind.offer, 36);
     panel.SetActive(false);
     canvas.rewardPanels.emplace_back(&panel);
   }

@@ -28,8 +28,9 @@ constexpr ServiceButton kServiceButtons[] = {
     {"LangBtn", BTN::LANG, "changeLang", "中/EN"},
 };
 
-constexpr float kSize = 84;
-constexpr float kGap = 12;
+// Eight in a row fit the 720-pixel width with a margin on each side.
+constexpr float kSize = 78;
+constexpr float kGap = 8;
 // Along the bottom edge of a portrait screen.
 constexpr float kRowY = -560;
 }  // namespace

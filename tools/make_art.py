@@ -545,10 +545,12 @@ def lock_icon(cx, cy, s):
 
 
 def lock():
-    """Over a locked level's tile: the tile dimmed and a padlock on it."""
+    """Over a locked level's tile: the tile dimmed and a padlock in its lower right corner, so
+    the level's number stays readable beside it."""
     w = h = 110
-    return svg(w, h, [rect(3, 3, 104, 104, rx=18, fill="#1d2430", opacity=0.62)] +
-               lock_icon(55, 58, 50))
+    return svg(w, h, [rect(3, 3, 104, 104, rx=18, fill="#1d2430", opacity=0.45),
+                      circle(88, 87, 19, fill="#1d2430", opacity=0.55)] +
+               lock_icon(88, 88, 24))
 
 
 def level_tile():
@@ -573,6 +575,18 @@ def hand():
         line(76, 44, 76, 60, stroke=OUTLINE, stroke_width=3.5, stroke_linecap="round"),
         rect(43, 12, 5, 26, rx=2.5, fill="#ffffff", opacity=0.6),
         rect(50, 82, 30, 10, rx=4, fill="#4f9be8", stroke=OUTLINE, stroke_width=3),
+    ])
+
+
+def fridge_outline():
+    """Over the accuracy panel's fridge: its outline, so the part not filled yet shows too."""
+    w, h = 300, 420
+    pale = dict(stroke="#ffffff", stroke_opacity=0.55, fill="none")
+    return svg(w, h, [
+        rect(20, 10, 260, 400, rx=30, stroke_width=8, **pale),
+        line(20, 150, 280, 150, stroke_width=8, **pale),
+        rect(236, 50, 16, 70, rx=8, stroke_width=5, **pale),
+        rect(236, 190, 16, 110, rx=8, stroke_width=5, **pale),
     ])
 
 
@@ -695,6 +709,7 @@ def main():
     for look, colour in FRIDGE_LOOKS.items():
         write("fridge_back_" + look, fridge_back(colour))
     write("fridge_fill", fridge_fill())
+    write("fridge_outline", fridge_outline())
     write("door1", door1())
     write("door2", door2())
     write("cover", cover(240, 270))
@@ -709,7 +724,7 @@ def main():
     write("hand", hand())
     for name, text in {**icons(), **pills()}.items():
         write(name, text)
-    write("panel", card(640, 720))
+    write("panel", card(640, 560))
     write("panel_wide", card(520, 420))
     write("panel_tall", card(440, 600))
     write("reward_card", card(576, 576, "#fffaf0", "#e89a3c", "#ff9f43"))

@@ -2,6 +2,7 @@
 // switch and the handlers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,30 @@ TEST(ServiceButtons, TheWatchedActionIsKeptForLaterReports) {
   ASSERT_EQ(r.status, 0) << r.joined();
   // Two clicks leave one pending action; each report runs it.
   EXPECT_EQ(r.count("[info] 激励回调成功"), 2) << r.joined();
+}
+
+TEST(ServiceButtons, TheWholeRowFitsTheScreenWidth) {
+  // Every button of the row, shown or not, lies inside the 720-pixel screen, with room between
+  // neighbours.
+  std::string script = std::string(kOpenMenu);
+  for (const char* b : kButtons)
+    script += std::string("get ") + kRow + b + " Transform.position\nget " + kRow + b +
+              " RectTransform.width\n";
+  auto r = runScript(script, menuArgs({}));
+  ASSERT_EQ(r.status, 0) << r.joined();
+  float lastRight = -1e9f;
+  for (const char* b : kButtons) {
+    const std::string at = std::string(kRow) + b;
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(r.value(at + ".Transform.position").c_str(), "(%f, %f, %f)", &x, &y, &z),
+              3)
+        << r.joined();
+    const float half = std::stof(r.value(at + ".RectTransform.width")) / 2;
+    EXPECT_GE(x - half, -360.0f) << b;
+    EXPECT_LE(x + half, 360.0f) << b;
+    EXPECT_GT(x - half, lastRight) << b;
+    lastRight = x + half;
+  }
 }
 
 }  // namespace
