@@ -60,9 +60,11 @@ run() {
   done
 }
 
-run zh-tour zh-tour.script
-run zh-fail zh-fail.script
-run en-tour en-tour.script
+# Without an ad to show, the window's stand-in ad card does not cover the result panels.
+run zh-tour zh-tour.script --ads none
+run zh-fail zh-fail.script --ads none
+run en-tour en-tour.script --ads none
+run ad ad.script
 # vivo offers customer service and the age rating (a badge below 18); hw the language switch;
 # oppo more games. Purchases are on for all three.
 run vivo services.script --host sim --channel vivo --age 12 --order on

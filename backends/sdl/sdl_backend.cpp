@@ -17,9 +17,10 @@
 namespace sdl {
 namespace {
 
-// The stand-in ad's card and its close mark, in engine screen pixels (720x1280 screen).
+// The stand-in ad's card, and the place of the close mark its art draws (at 262, 38 of the
+// art's 300x400), in engine screen pixels of a 720x1280 screen.
 constexpr engine::Rect kAdCard{80, 267, 560, 746};
-constexpr engine::Rect kAdClose{560, 227, 100, 100};
+constexpr engine::Rect kAdClose{519, 288, 100, 100};
 
 void pushImage(engine::DrawList& list, engine::Rect rect, engine::Rect clip, engine::Color color,
                std::string_view art) {
@@ -176,7 +177,6 @@ void SdlBackend::showAdCard() {
   adCard_.clear();
   pushImage(adCard_, screen, screen, {0, 0, 0, 0.65f}, {});
   pushImage(adCard_, scaled(kAdCard), screen, {1, 1, 1, 1}, "art/ad_card");
-  pushImage(adCard_, scaled(kAdClose), screen, {1, 1, 1, 1}, "art/close");
   adShowing_ = true;
   adPressOnClose_ = false;
 }

@@ -703,7 +703,7 @@ TEST(WindowPlay, ARecordedWindowSessionReplaysHeadlessToTheSameSaveAndLog) {
     w.mouseAt(next, "click 1");
     w.ask("frames 10\n");
     EXPECT_EQ(w.answer("pref Current_Level", "pref Current_Level"), "1") << "the ad let a tap by";
-    w.mouseAt(Vec{610, 277}, "click 1");
+    w.mouseAt(Vec{569, 338}, "click 1");
     w.ask("frames 10\n");
     w.ask("screenshot " + dir.file("no-ad.png") + "\n");
     ASSERT_TRUE(w.clickAt(next, "pref Current_Level", "pref Current_Level", "2"));
