@@ -33,8 +33,13 @@ std::string offscreenFolder() {
   if (const char* run = std::getenv("XDG_RUNTIME_DIR");
       run && *run && std::filesystem::is_directory(run, ec))
     folder = std::filesystem::path(run) / "fridgefill-screens";
-  else
-    folder = "/tmp/fridgefill-screens-" + std::to_string(getpid());
+  else {
+    // A fresh folder of our own: a name another user could have made first is not used.
+    std::string made =
+        (std::filesystem::temp_directory_path(ec) / "fridgefill-screens-XXXXXX").string();
+    if (mkdtemp(made.data())) return made;
+    folder = std::filesystem::path("fridgefill-screens");  // beside the current folder
+  }
   return folder.string();  // made by the first screenshot taken there
 }
 #endif
