@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/publisher/button_mgr.h"
+#include "game/services/localization.h"
 #include "scenes/build_helpers.h"
 
 namespace scenes {
@@ -15,17 +16,17 @@ struct ServiceButton {
   const char* object;
   BTN kind;
   const char* handler;  ///< "" for none
-  const char* caption;
+  const char* caption;  ///< the language table's key of its caption ("" for its own text)
 };
 constexpr ServiceButton kServiceButtons[] = {
-    {"RewardBtn", BTN::REWARD, "clickReward", "视频"},
-    {"OrderBtn", BTN::ORDER, "clickBuy", "购买"},
-    {"MoreGameBtn", BTN::MOREGAME, "more", "更多"},
-    {"YinsiBtn", BTN::YINSI, "clickYS", "隐私"},
-    {"KefuBtn", BTN::KEFU, "", "客服"},
-    {"ExitBtn", BTN::EXIT, "exit", "退出"},
-    {"AgeBtn", BTN::AGE, "", "适龄提示"},
-    {"LangBtn", BTN::LANG, "changeLang", "中/EN"},
+    {"RewardBtn", BTN::REWARD, "clickReward", "service_video"},
+    {"OrderBtn", BTN::ORDER, "clickBuy", "service_buy"},
+    {"MoreGameBtn", BTN::MOREGAME, "more", "service_more"},
+    {"YinsiBtn", BTN::YINSI, "clickYS", "service_privacy"},
+    {"KefuBtn", BTN::KEFU, "", "service_help"},
+    {"ExitBtn", BTN::EXIT, "exit", "service_exit"},
+    {"AgeBtn", BTN::AGE, "", ""},
+    {"LangBtn", BTN::LANG, "changeLang", ""},
 };
 
 // Eight in a row fit the 720-pixel width with a margin on each side.
@@ -51,9 +52,12 @@ void addServiceButtons(engine::GameObject& canvas) {
     if (b.kind == BTN::AGE) {
       // The rating's picture, or its text from 18 on; the button picks one on its first frame.
       uiRect(o, "img", 0, 0, kSize, kSize).AddComponent<engine::Image>();
-      label(o, "Text", 0, 0, kSize, kSize, b.caption, 18);
+      label(o, "Text", 0, 0, kSize, kSize, "适龄提示", 18);
+    } else if (*b.caption) {
+      label(o, "Label", 0, 0, kSize, kSize, "", 22).AddComponent<game::LocalizationText>().key =
+          b.caption;
     } else {
-      label(o, "Label", 0, 0, kSize, kSize, b.caption, 22);
+      label(o, "Label", 0, 0, kSize, kSize, "中/EN", 22);  // both languages at once
     }
   }
 }
