@@ -9,6 +9,7 @@
 #include "backends/headless/headless_backend.h"
 #include "bench/alloc_count.h"
 #include "bench/floor_objects.h"
+#include "bench/game_boot.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
@@ -109,18 +110,11 @@ void BM_UnloadColliders(benchmark::State& state) {
 }
 BENCHMARK(BM_UnloadColliders)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+using bench::bootGame;
+
 // One headless frame of a real scene: the game's components, the renderer and the audio mix,
 // with the heap allocations a frame makes. With `select`, the play scene's door and one
 // compartment are open and the coke basket is selected, so its slots take part in physics.
-void bootGame(Engine& engine, HeadlessBackend& backend, const char* scene) {
-  app::BootConfig config;
-  config.assets = FF_DEFAULT_ASSETS;
-  config.audio = backend.openAudio();
-  app::boot(engine, std::move(config));
-  engine.start(scene);
-  engine.loadScene(scene);  // stays there: replaces the start-up notice the boot's hook asks for
-}
-
 void frameScene(benchmark::State& state, const char* scene, bool select) {
   ScopedLogSink quiet([](std::string_view, std::string_view) {});
   Engine engine;

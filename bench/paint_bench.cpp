@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/boot.h"
 #include "backends/headless/headless_backend.h"
 #include "backends/sdl/painter.h"
+#include "bench/game_boot.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
 #include "engine/render/render.h"
@@ -22,29 +23,21 @@ using namespace engine;
 
 constexpr int kOutW = 540, kOutH = 960;
 
-void bootScene(Engine& engine, HeadlessBackend& backend, const char* scene) {
-  app::BootConfig config;
-  config.assets = FF_DEFAULT_ASSETS;
-  config.audio = backend.openAudio();
-  app::boot(engine, std::move(config));
-  engine.start(scene);
-  engine.loadScene(scene);  // stays there: replaces the start-up notice the boot's hook asks for
-}
-
 /// A 540×960 software target with a painter on the game's assets.
 struct SoftTarget {
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  sdl::Painter painter{renderer, FF_DEFAULT_ASSETS};
+  std::optional<sdl::Painter> painter{std::in_place, renderer, FF_DEFAULT_ASSETS};
   ~SoftTarget() {
+    painter.reset();  // its textures belong to the renderer
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
   }
   void paint(Engine& engine) {
     Camera* cam = engine.renderer().mainCamera();
-    painter.paint(engine.drawList(), Screen::width(), Screen::height(), {0, 0, kOutW, kOutH},
-                  cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+    painter->paint(engine.drawList(), Screen::width(), Screen::height(), {0, 0, kOutW, kOutH},
+                   cam ? cam->backgroundColor : Color{0, 0, 0, 1});
     SDL_RenderFlush(renderer);  // the software renderer draws here
   }
   void snapshot(const std::string& name) {
@@ -115,7 +108,7 @@ void paintScene(benchmark::State& state, const char* scene, bool withFrame,
   ScopedLogSink quiet([](std::string_view, std::string_view) {});
   Engine engine;
   HeadlessBackend backend;
-  bootScene(engine, backend, scene);
+  bench::bootGame(engine, backend, scene);
   if (!prepare(state, engine, setup)) return;
   SoftTarget target;
   for (int i = 0; i < 10; ++i) {
@@ -127,7 +120,7 @@ void paintScene(benchmark::State& state, const char* scene, bool withFrame,
     target.paint(engine);
   });
   state.counters["draw_items"] = static_cast<double>(engine.drawList().size());
-  state.counters["labels_cached"] = static_cast<double>(target.painter.textCacheSize());
+  state.counters["labels_cached"] = static_cast<double>(target.painter->textCacheSize());
   target.snapshot(std::string(scene) +
                   (setup == Setup::Open      ? "_open"
                    : setup == Setup::CountUp ? "_countup"
