@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -569,14 +570,27 @@ void playFirstLevel(const std::string& displayName, const TempDir& dir, FirstLev
   run.lines = w.program().lines();
 }
 
-TEST(WindowPlay, MouseClicksThroughTheLetterboxPlayTheFirstLevel) {
-  std::string missing;
-  if (toolsMissing(missing)) GTEST_SKIP() << "not installed: " << missing;
-  VirtualDisplay display;
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+/// The real program on a virtual display of its own; the tests skip when Xvfb or xdotool is
+/// not installed.
+class WindowPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    if (toolsMissing(missing)) GTEST_SKIP() << "not installed: " << missing;
+    display_ = std::make_unique<VirtualDisplay>();
+    ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
+  }
+  const std::string& display() const { return display_->name(); }
+
+ private:
+  std::unique_ptr<VirtualDisplay> display_;
+};
+
+// Played once, each click waiting for what it does; then its shots are looked at.
+TEST_F(WindowPlay, MouseClicksThroughTheLetterboxPlayTheFirstLevelAndTheShotsShowIt) {
   TempDir dir;
   FirstLevel run;
-  playFirstLevel(display.name(), dir, run);  // each click waits for what it does
+  playFirstLevel(display(), dir, run);
   if (HasFatalFailure()) return;
   EXPECT_EQ(run.status, std::optional<int>(0));
   EXPECT_TRUE(has(run.lines, "[info] 开始游戏"));
@@ -587,17 +601,8 @@ TEST(WindowPlay, MouseClicksThroughTheLetterboxPlayTheFirstLevel) {
     EXPECT_EQ(l.find("[error]"), std::string::npos) << l;
     if (l.find("[script]") != std::string::npos) ADD_FAILURE() << l;
   }
-}
 
-TEST(WindowPlay, ShotsShowTheScreenTheDoorOpeningAndThePlacedItem) {
-  std::string missing;
-  if (toolsMissing(missing)) GTEST_SKIP() << "not installed: " << missing;
-  VirtualDisplay display;
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  TempDir dir;
-  FirstLevel run;
-  playFirstLevel(display.name(), dir, run);
-  if (HasFatalFailure()) return;
+  // The screenshots: not blank, the door's region changes as it opens, the slot's as it fills.
   EXPECT_TRUE(run.shotLines.empty()) << run.shotLines.front();
   Image menu, closed, open, empty, placed;
   ASSERT_TRUE(menu.load(dir.file("menu.png")));
@@ -625,11 +630,7 @@ std::vector<std::string> gameLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-TEST(WindowPlay, ARecordedWindowSessionReplaysHeadlessToTheSameSaveAndLog) {
-  std::string missing;
-  if (toolsMissing(missing)) GTEST_SKIP() << "not installed: " << missing;
-  VirtualDisplay display;
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+TEST_F(WindowPlay, ARecordedWindowSessionReplaysHeadlessToTheSameSaveAndLog) {
   engine::Resources::setRoot(FF_DEFAULT_ASSETS);
   const game::LevelData layout = game::loadLevel(0);
   ASSERT_TRUE(layout.faults.empty());
@@ -637,7 +638,7 @@ TEST(WindowPlay, ARecordedWindowSessionReplaysHeadlessToTheSameSaveAndLog) {
   const std::string recording = dir.file("session.script");
   std::vector<std::string> liveLines;
   {
-    WindowGame w(display.name(), dir, {"--seed", "5", "--record", recording}, true);
+    WindowGame w(display(), dir, {"--seed", "5", "--record", recording}, true);
     ASSERT_TRUE(w.attach());
     ASSERT_EQ(w.answer("frames 200\nscene", "scene"), "MainMenu");
     ASSERT_TRUE(w.openFirstLevel());
@@ -730,17 +731,13 @@ TEST(WindowPlay, ARecordedWindowSessionReplaysHeadlessToTheSameSaveAndLog) {
   EXPECT_EQ(testing_support::savedState(replaySave), live);
 }
 
-TEST(WindowPlay, TheWindowPlaysInRealTimeAndStopsAfterItsFrames) {
-  std::string missing;
-  if (toolsMissing(missing)) GTEST_SKIP() << "not installed: " << missing;
-  VirtualDisplay display;
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+TEST_F(WindowPlay, TheWindowPlaysInRealTimeAndStopsAfterItsFrames) {
   TempDir dir;
   // 90 frames of 1/60 s without a script: a second and a half of real time at least.
   const auto start = Clock::now();
   Program game(
       {"--prefs", dir.file("prefs.db"), "--frames", "90", "--screenshot", dir.file("last.png")},
-      windowEnvironment(display.name(), dir.file("lsan.supp")), dir.file("stderr.txt"));
+      windowEnvironment(display(), dir.file("lsan.supp")), dir.file("stderr.txt"));
   game.closeInput();
   game.drain(20);
   EXPECT_EQ(game.child().wait(10), std::optional<int>(0));
@@ -751,7 +748,7 @@ TEST(WindowPlay, TheWindowPlaysInRealTimeAndStopsAfterItsFrames) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("last.png")));
 }
 
-TEST(WindowPlay, WithoutADisplayTheOffscreenDemoPlaysToTheResultPanel) {
+TEST(Offscreen, WithoutADisplayTheOffscreenDemoPlaysToTheResultPanel) {
   TempDir dir;
   Program game({"--prefs", dir.file("prefs.db"), "--seed", "1"},
                {{"DISPLAY", ""},
