@@ -14,7 +14,6 @@
 #include "game/play/item_slot.h"
 #include "game/play/level_data.h"
 #include "game/play/level_solver.h"
-#include "game/play/slot_ghost.h"
 #include "game/play/swipe.h"
 #include "game/services/localization.h"
 #include "scenes/build_helpers.h"
@@ -148,14 +147,13 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
     GameObject& shine = shape(slot, "Shine", Shape::Circle, {s.w * 0.25f, s.h * 0.25f, -0.2f},
                               {0.12f, 0.12f, 0.01f}, Color{1, 1, 1, 0.8f});
     shine.SetActive(false);
-    game::addItemSlot(slot, s.kind);
-    // The second child: the kind's outline, shown while the slot is a free place for the
-    // selected basket (added after the slot, so it follows the slot's state of the same frame).
+    // The second child: the kind's outline, which the slot shows while it is a free place for
+    // the selected basket.
     GameObject& ghost = shape(slot, "Ghost", itemShape(s.kind), {0, 0, -0.01f}, {s.w, s.h, 0.01f},
                               Color{k.color.r, k.color.g, k.color.b, 0.6f});
     art(ghost, k.ghostArt);
     ghost.GetComponent<engine::MeshRenderer>()->setEnabled(false);
-    ghost.AddComponent<game::SlotGhost>();
+    game::addItemSlot(slot, s.kind);
   }
 }
 

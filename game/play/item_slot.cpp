@@ -49,6 +49,8 @@ ItemSlot& addItemSlot(engine::GameObject& o, ItemKind kind) {
 void ItemSlot::Awake() {
   collider_ = gameObject().GetComponent<engine::BoxCollider>();
   renderer_ = gameObject().GetComponent<engine::MeshRenderer>();
+  if (engine::Transform* ghost = transform().Find("Ghost"))
+    ghost_ = ghost->gameObject().GetComponent<engine::MeshRenderer>();
   if (engine::Ref<ItemSlot>* slot = kSlots[static_cast<size_t>(kind_)]) *slot = this;
 }
 
@@ -67,6 +69,10 @@ void ItemSlot::Update() {
   else if (!visible(renderer()))
     c->setEnabled(false);
   // A placed item on screen keeps the collider it had, so other kinds still meet it.
+  if (engine::MeshRenderer* g = ghost_.get()) {
+    const bool free = c->enabled() && !isShow && isSpace;
+    if (g->enabled() != free) g->setEnabled(free);
+  }
 }
 
 void ItemSlot::OnMouseDown() {

@@ -40,6 +40,9 @@ class ItemSlot : public engine::Component {
   ItemKind kind_;
   engine::Ref<engine::BoxCollider> collider_;  // its own object's, found when it wakes
   engine::Ref<engine::MeshRenderer> renderer_;
+  // The outline on the child "Ghost", shown while this slot is a free place for the selected
+  // basket: collider on, no item in it, not blocked.
+  engine::Ref<engine::MeshRenderer> ghost_;
 };
 
 /// The thin class of one kind's slot.
