@@ -37,11 +37,9 @@ std::vector<std::filesystem::path> assetCandidates() {
   const std::filesystem::path dir = exe.parent_path();
   std::vector<std::filesystem::path> found{dir / "assets"};
   // Up as many levels as the install puts the program below its prefix ("bin": one).
+  const std::filesystem::path bin(FF_BIN_DIR);
   std::filesystem::path prefix = dir;
-  for (const auto& part : std::filesystem::path(FF_BIN_DIR)) {
-    (void)part;
-    prefix = prefix.parent_path();
-  }
+  for (auto part = bin.begin(); part != bin.end(); ++part) prefix = prefix.parent_path();
   found.push_back(prefix / FF_DATA_DIR / "assets");
   return found;
 }

@@ -177,17 +177,14 @@ void SdlBackend::showAdCard() {
   adCard_.clear();
   pushImage(adCard_, screen, screen, {0, 0, 0, 0.65f}, {});
   pushImage(adCard_, scaled(kAdCard), screen, {1, 1, 1, 1}, "art/ad_card");
+  adClose_ = scaled(kAdClose);
   adShowing_ = true;
   adPressOnClose_ = false;
 }
 
 bool SdlBackend::adTakes(const SDL_Event& e) {
   if (!adShowing_) return false;
-  const engine::ScreenSize& s = engine_.screen();
-  const float kx = static_cast<float>(s.width) / 720.0f,
-              ky = static_cast<float>(s.height) / 1280.0f;
-  const engine::Rect close{kAdClose.x * kx, kAdClose.y * ky, kAdClose.w * kx, kAdClose.h * ky};
-  auto onClose = [&](ScreenPoint p) { return p.inside && close.contains(p.x, p.y); };
+  auto onClose = [&](ScreenPoint p) { return p.inside && adClose_.contains(p.x, p.y); };
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   switch (e.type) {

@@ -104,6 +104,7 @@ class SdlBackend final : public engine::Backend {
   int adsSeen_ = 0;
   bool adShowing_ = false;
   bool adPressOnClose_ = false;
+  engine::Rect adClose_;  ///< where its close mark takes a tap, engine screen pixels
   engine::DrawList adCard_;
 };
 
