@@ -117,19 +117,29 @@ def can_silhouette(w, h, m):
             f"L{num(w - m - 5)},{num(h - 5)} H{num(m + 5)} L{num(m)},{num(h - 14)} V{num(18)} Z")
 
 
+# The silver of a can's lid and foot.
+CAN_METAL = vgrad("metal", [(0, "#8d939b"), (0.4, "#eef1f4"), (1, "#8d939b")], 1, 0)
+
+
+def can_ends(w, h, m):
+    """The silver lid and foot of a can `w` wide and `h` tall, `m` in from each side."""
+    return [
+        path(f"M{m + 6},8 H{w - m - 6} L{w - m},18 H{m} Z", fill="url(#metal)", stroke=OUTLINE,
+             stroke_width=4, stroke_linejoin="round"),
+        path(f"M{m},{h - 14} H{w - m} L{w - m - 5},{h - 5} H{m + 5} Z", fill="url(#metal)",
+             stroke=OUTLINE, stroke_width=4, stroke_linejoin="round"),
+    ]
+
+
 def coke():
     w, h, m = 90, 140, 8
     sil = can_silhouette(w, h, m)
     defs = [vgrad("body", [(0, "#b3121c"), (0.35, "#ec2b32"), (0.6, "#e0242b"), (1, "#9c0f17")],
                   1, 0),
-            vgrad("metal", [(0, "#8d939b"), (0.4, "#eef1f4"), (1, "#8d939b")], 1, 0)]
+            CAN_METAL]
     body = [
         path(sil, fill="url(#body)", stroke=OUTLINE, stroke_width=5, stroke_linejoin="round"),
-        # the silver lid and foot
-        path(f"M{m + 6},8 H{w - m - 6} L{w - m},18 H{m} Z", fill="url(#metal)", stroke=OUTLINE,
-             stroke_width=4, stroke_linejoin="round"),
-        path(f"M{m},{h - 14} H{w - m} L{w - m - 5},{h - 5} H{m + 5} Z", fill="url(#metal)",
-             stroke=OUTLINE, stroke_width=4, stroke_linejoin="round"),
+        *can_ends(w, h, m),
         # the white wave across the label
         path(f"M{m + 2},74 C30,52 52,98 {w - m - 2},64 V80 C52,112 30,68 {m + 2},90 Z",
              fill="#ffffff"),
@@ -144,14 +154,11 @@ def energydrink():
     sil = can_silhouette(w, h, m)
     defs = [vgrad("body", [(0, "#10151d"), (0.4, "#33404f"), (0.65, "#222b36"), (1, "#0b0f14")],
                   1, 0),
-            vgrad("metal", [(0, "#8d939b"), (0.4, "#eef1f4"), (1, "#8d939b")], 1, 0)]
+            CAN_METAL]
     bolt = [(46, 34), (24, 80), (38, 80), (30, 116), (58, 64), (43, 64), (52, 34)]
     body = [
         path(sil, fill="url(#body)", stroke=OUTLINE, stroke_width=5, stroke_linejoin="round"),
-        path(f"M{m + 6},8 H{w - m - 6} L{w - m},18 H{m} Z", fill="url(#metal)", stroke=OUTLINE,
-             stroke_width=4, stroke_linejoin="round"),
-        path(f"M{m},{h - 14} H{w - m} L{w - m - 5},{h - 5} H{m + 5} Z", fill="url(#metal)",
-             stroke=OUTLINE, stroke_width=4, stroke_linejoin="round"),
+        *can_ends(w, h, m),
         # the green bolt with a darker edge
         polygon(bolt, fill="#5cf03c", stroke="#1d7a12", stroke_width=3, stroke_linejoin="round"),
         rect(m + 6, 24, 6, 100, rx=3, fill="#ffffff", opacity=0.25),
