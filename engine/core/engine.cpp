@@ -17,7 +17,8 @@
 //   6. delayed calls that are due
 //   7. one resume pass over the timed sequences that existed when the pass began
 //   8. the renderer (visibility and the draw list), the audio update, then extra frame systems
-//   9. destroyed objects and components are removed
+//   9. destroyed objects and components are removed; preference changes a busy or full file
+//      turned down are tried again (every half second of real time while any wait)
 //  10. a scene load requested during the frame takes effect
 #include "engine/core/engine.h"
 
@@ -765,6 +766,7 @@ void Engine::frame(double realDt) {
   for (auto& s : systems_) s();
   if (!destroyComponents_.empty() || !destroyObjects_.empty()) flushDestroys();
   compactLists();
+  prefs_->retryPending(realTime_);
 
   // Fingers still down count as touches in the next frame; movement is per frame.
   input.touchCount = heldCount();

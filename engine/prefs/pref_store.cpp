@@ -36,6 +36,12 @@ constexpr const char* kUpsert =
 // How long a write waits for another process (a second copy of the game) to finish its own.
 constexpr int kBusyTimeoutMs = 1000;
 
+// A full disk or an I/O error gets a second try after this pause, within the same write.
+constexpr useconds_t kSecondTryPauseUs = 50'000;
+
+// How long the store waits for the file when it closes with changes still unsaved.
+constexpr int kLastTryWaitMs = 3000;
+
 // Highest suffix tried when moving a damaged file aside; far more than a player will ever collect.
 constexpr int kMaxAsideSuffix = 100000;
 
@@ -202,6 +208,12 @@ PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
 }
 
 PrefStore::~PrefStore() {
+  // The last chance for changes a busy or full file turned down: wait a little longer for it.
+  if (!unsaved_.empty() && !flushUnsaved(kLastTryWaitMs)) {
+    Log::error("prefs: " + std::to_string(unsaved_.size()) +
+               (unsaved_.size() == 1 ? " change" : " changes") + " could not be saved to " + path_ +
+               " before the game closed");
+  }
   closeDb();
 }
 
@@ -465,7 +477,30 @@ void PrefStore::store(std::string_view key, const Value& value) {
   }
   if (upsert_ == nullptr || writeFailed_) return;
 
-  // Autocommit: the single statement is its own transaction, durable once step() returns.
+  if (unsaved_.empty()) {
+    // The usual case: one autocommit statement, its own transaction, durable once it returns.
+    int rc = writeEntry(std::string(key));
+    if (rc == SQLITE_OK) return;
+    // A lock has already been waited for; a full disk or an I/O error gets one more try after a
+    // short pause, since a backup tool or a cleaner may be about to let go.
+    if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) {
+      usleep(kSecondTryPauseUs);
+      if (writeEntry(std::string(key)) == SQLITE_OK) return;
+    }
+    unsaved_.emplace(key);
+    reportTrouble(lastWriteProblem_);
+    return;
+  }
+  // Earlier changes are still waiting: this one goes with them, without holding up the game for a
+  // lock that was busy a moment ago; the frame's retries keep trying.
+  unsaved_.emplace(key);
+  flushUnsaved(0);
+}
+
+int PrefStore::writeEntry(const std::string& key) {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return SQLITE_OK;  // Never happens: unsaved keys stay in entries_.
+  const Value& value = it->second;
   int rc = bindBytes(upsert_, 1, key);
   if (const int* number = std::get_if<int>(&value)) {
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kKindInt);
@@ -480,11 +515,58 @@ void PrefStore::store(std::string_view key, const Value& value) {
     rc = sqlite3_step(upsert_);
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
-  const std::string reason = rc != SQLITE_OK ? errorText(db_, rc) : std::string();
+  if (rc != SQLITE_OK) lastWriteProblem_ = errorText(db_, rc);
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
-  // Later writes are not retried: the file then holds a consistent earlier state instead of a mix.
-  if (rc != SQLITE_OK) reportWriteFailure(reason);
+  return rc;
+}
+
+bool PrefStore::flushUnsaved(int waitMs) {
+  if (upsert_ == nullptr || unsaved_.empty()) return true;
+  sqlite3_busy_timeout(db_, waitMs);
+  int rc = SQLITE_OK;
+  if (unsaved_.size() == 1) {
+    rc = writeEntry(*unsaved_.begin());
+  } else {
+    // All or nothing, so the file moves from one state the game had to the present one.
+    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) lastWriteProblem_ = errorText(db_, rc);
+    for (auto key = unsaved_.begin(); rc == SQLITE_OK && key != unsaved_.end(); ++key) {
+      rc = writeEntry(*key);
+    }
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) lastWriteProblem_ = errorText(db_, rc);
+    }
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(db_) == 0) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (rc != SQLITE_OK) {
+    reportTrouble(lastWriteProblem_);
+    return false;
+  }
+  const std::size_t written = unsaved_.size();
+  unsaved_.clear();
+  if (troubled_) {
+    troubled_ = false;
+    Log::info("prefs: saving to " + path_ + " again; wrote the " + std::to_string(written) +
+              (written == 1 ? " change" : " changes") + " kept meanwhile");
+  }
+  return true;
+}
+
+void PrefStore::retryNow(double now) {
+  nextRetry_ = now + kRetrySeconds;
+  flushUnsaved(0);
+}
+
+void PrefStore::reportTrouble(const std::string& reason) {
+  if (troubled_) return;
+  troubled_ = true;
+  Log::error("prefs: cannot save to " + path_ + " just now (" + reason +
+             "); keeping the changes and trying again");
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,7 +18,11 @@ namespace engine {
 /// returns. A file that is corrupt, not a database, or whose `prefs` table is not exactly the one
 /// the store creates (other key, extra columns or constraints, triggers, a view) is renamed aside
 /// and the store starts empty; a file that cannot be written keeps the game running on the
-/// in-memory values. Problems are reported once each as "[error]" log lines; no call throws.
+/// in-memory values. A write that fails on a file that took writes before (another process
+/// holding the write lock past the wait, a full disk) is kept: the changes not yet saved go to
+/// the file in one transaction with the next write or retry that succeeds, so the file always
+/// holds a state the game had. Trouble is reported once as an "[error]" line, the recovery once
+/// as an "[info]" line; no call throws.
 class PrefStore {
  public:
   /// Opens (or creates) the store at `path`. An empty path keeps entries in memory only.
@@ -37,10 +42,21 @@ class PrefStore {
   /// Stores a string entry, replacing any entry under `key`; saved before the call returns.
   void setString(std::string_view key, std::string_view value);
 
+  /// Tries the changes not yet saved again, at most once every `kRetrySeconds` of the clock
+  /// given (the caller's real time), without waiting for a lock. Cheap when nothing is waiting.
+  void retryPending(double now) {
+    if (!unsaved_.empty() && now >= nextRetry_) retryNow(now);
+  }
+  /// How many entries have changed since the file last took a write (0 for a sound file).
+  std::size_t unsavedCount() const { return unsaved_.size(); }
+
   /// The file in use ("" when memory-only).
   const std::string& path() const { return path_; }
-  /// False once a write could not be stored; the in-memory values still serve reads.
-  bool writable() const { return db_ != nullptr && !writeFailed_; }
+  /// True while the file takes writes: false for a memory-only store, a file that could not be
+  /// opened for writing, and while changes wait for a retry. The in-memory values serve reads.
+  bool writable() const { return upsert_ != nullptr && !writeFailed_ && unsaved_.empty(); }
+  /// Seconds between two retries of changes that could not be saved.
+  static constexpr double kRetrySeconds = 0.5;
   /// Where a corrupt file was moved, or "" when nothing was moved aside.
   const std::string& movedAsidePath() const { return movedAside_; }
 
@@ -50,6 +66,14 @@ class PrefStore {
   bool loadAll();
   void closeDb();
   void store(std::string_view key, const Value& value);
+  // Writes every unsaved entry (one statement for one, else one transaction), waiting at most
+  // `waitMs` for another process's lock; reports the first failure and the recovery once each.
+  bool flushUnsaved(int waitMs);
+  // One upsert of the entry under `key` as it stands in memory; an SQLite code.
+  int writeEntry(const std::string& key);
+  void retryNow(double now);
+  // Logs the first failure of a run of failed writes; the recovery ends the run.
+  void reportTrouble(const std::string& reason);
   // Opens `name` (path_ or a URI for it) with the given SQLite flags and loads its entries;
   // returns an SQLite code and describes any problem.
   int openAndLoad(const char* name, int flags, std::string* problem);
@@ -70,9 +94,13 @@ class PrefStore {
   std::map<std::string, Value, std::less<>> entries_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
-  bool writeFailed_ = false;
-  int loadCode_ = 0;         // Why the last loadAll() failed, as an SQLite result code.
-  std::string loadProblem_;  // The same, in words for the log.
+  bool writeFailed_ = false;  // The file never took writes (read-only, unopenable): no retries.
+  bool troubled_ = false;     // A write failed and the trouble has been reported.
+  std::set<std::string, std::less<>> unsaved_;  // Keys changed in memory but not yet saved.
+  double nextRetry_ = 0;
+  std::string lastWriteProblem_;  // Why the last write failed, for the log.
+  int loadCode_ = 0;              // Why the last loadAll() failed, as an SQLite result code.
+  std::string loadProblem_;       // The same, in words for the log.
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,7 +23,14 @@ namespace {
 namespace fs = std::filesystem;
 using engine::PrefStore;
 
+// Rounds of a normal run; FF_KILL_ROUNDS asks for more (a soak of the same test).
 constexpr int kRounds = 25;
+
+int rounds() {
+  const char* asked = std::getenv("FF_KILL_ROUNDS");
+  const int n = asked != nullptr ? std::atoi(asked) : 0;
+  return n > 0 ? n : kRounds;
+}
 
 // Exit codes of a writer that stopped on its own instead of being killed.
 constexpr int kWriterNotWritable = 2;
@@ -126,7 +134,7 @@ TEST(PrefStoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
 
   int acknowledged = 0;  // Keys 0 .. acknowledged-1 have all been confirmed by some writer.
   int roundsWithWrites = 0;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0, total = rounds(); round < total; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -180,6 +188,8 @@ TEST(PrefStoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
     ASSERT_EQ(missing, 0) << "of " << acknowledged << " acknowledged writes";
   }
   EXPECT_GT(roundsWithWrites, 0);
+  std::printf("%d kills, %d while writing, %d acknowledged writes all there\n", rounds(),
+              roundsWithWrites, acknowledged);
 }
 
 }  // namespace
