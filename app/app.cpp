@@ -19,6 +19,7 @@
 #include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/prefs/save_lock.h"
 #include "game/publisher/host_protocol.h"
 #include "game/publisher/sim_host.h"
 #include "scenes/scenes.h"
@@ -134,6 +135,13 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::error_code ec;
     auto folder = std::filesystem::path(prefsPath).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  }
+  // One running copy per save: a second one would overwrite the first one's progress with its
+  // own older view of it. It stops before it shows anything.
+  engine::SaveLock saveLock(prefsPath);
+  if (!saveLock.held()) {
+    err << "fridgefill: " << saveLock.problem() << "\n";
+    return 2;
   }
 
   engine::Engine engine;
