@@ -53,6 +53,18 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
   return length;
 }
 
+// Length of the UTF-8 sequence at s[i] when it passes unchanged, or 0 when its bytes print
+// escaped: broken UTF-8, and the code points that end a line for readers splitting lines the
+// Unicode way or that act on a terminal as the C0 controls do: the C1 controls U+0080..U+009F
+// (C2 80..C2 9F, U+0085 "next line" among them), U+2028 and U+2029 (E2 80 A8, E2 80 A9).
+std::size_t passingLength(std::string_view s, std::size_t i) {
+  const std::size_t length = utf8Length(s, i);
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  if (length == 2 && at(0) == 0xC2 && at(1) <= 0x9F) return 0;
+  if (length == 3 && at(0) == 0xE2 && at(1) == 0x80 && (at(2) == 0xA8 || at(2) == 0xA9)) return 0;
+  return length;
+}
+
 // Printable ASCII, which always passes unchanged.
 bool plainAscii(unsigned char byte) {
   return byte >= 0x20 && byte < 0x7F;
@@ -67,16 +79,17 @@ std::size_t firstToEscape(std::string_view s) {
       ++i;
       continue;
     }
-    const std::size_t length = byte >= 0x80 ? utf8Length(s, i) : 0;
+    const std::size_t length = byte >= 0x80 ? passingLength(s, i) : 0;
     if (length == 0) return i;
     i += length;
   }
   return s.size();
 }
 
-// The text with control bytes and bytes outside well-formed UTF-8 written as escapes, so that what
-// came from outside (the host, the command line) can neither break the line nor forge another.
-// Backslashes stay as they are. Returns `s` itself when there is nothing to escape.
+// The text with control bytes, Unicode line ends and bytes outside well-formed UTF-8 written as
+// escapes, byte by byte, so that what came from outside (the host, the command line, a script)
+// can neither break the line nor forge another. Backslashes stay as they are. Returns `s` itself
+// when there is nothing to escape.
 std::string_view printable(std::string_view s, std::string& storage) {
   std::size_t i = firstToEscape(s);
   if (i == s.size()) return s;
@@ -90,7 +103,7 @@ std::string_view printable(std::string_view s, std::string& storage) {
       continue;
     }
     if (byte >= 0x80) {
-      if (const std::size_t length = utf8Length(s, i); length > 0) {
+      if (const std::size_t length = passingLength(s, i); length > 0) {
         storage.append(s.data() + i, length);
         i += length;
         continue;
@@ -120,6 +133,11 @@ void Log::line(std::string_view channel, std::string_view text) {
   std::string channelStorage;
   std::string textStorage;
   sink(printable(channel, channelStorage), printable(text, textStorage));
+}
+
+std::string Log::escaped(std::string_view text) {
+  std::string storage;
+  return std::string(printable(text, storage));
 }
 
 LineSink Log::setSink(LineSink sink) {

@@ -19,11 +19,16 @@ class Log {
   static void info(std::string_view text) { line("info", text); }
   static void warning(std::string_view text) { line("warning", text); }
   static void error(std::string_view text) { line("error", text); }
-  /// Prints one tagged line through the current sink. Every line stays one line: in the channel
-  /// and the text, LF, CR and TAB print as `\n`, `\r`, `\t`, other control bytes, DEL and bytes
-  /// outside well-formed UTF-8 as `\xNN`; backslashes and valid UTF-8 pass unchanged. A line with
-  /// nothing to escape reaches the sink as the caller's own view, uncopied.
+  /// Prints one tagged line through the current sink, the channel and the text each as escaped()
+  /// gives it, so every line stays one line. A line with nothing to escape reaches the sink as the
+  /// caller's own view, uncopied.
   static void line(std::string_view channel, std::string_view text);
+  /// The text as a line prints it: LF, CR and TAB as `\n`, `\r`, `\t`; other control bytes, DEL,
+  /// bytes outside well-formed UTF-8, and each byte of the C1 controls U+0080..U+009F (U+0085,
+  /// next line, among them) and of U+2028 and U+2029 (line and paragraph separators) as `\xNN`.
+  /// Backslashes and other valid UTF-8 pass unchanged, so a reader splitting lines the Unicode way
+  /// finds no line end in it either. For messages that go elsewhere (stderr) with outside text in.
+  static std::string escaped(std::string_view text);
   /// Replaces the sink; returns the previous one so a caller can restore it.
   static LineSink setSink(LineSink sink);
 };

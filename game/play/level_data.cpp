@@ -135,6 +135,13 @@ LevelData parseLevel(std::string_view text, std::string_view fileName) {
     level.faults.push_back(level.file + ": " + what + " (nothing read)");
   };
 
+  // The JSON reader stops at a NUL as at the end of the text, which would drop what follows
+  // without a word; no layout holds one, so it is a fault wherever it stands.
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    fileFault("a NUL byte at " + placeOf(text, nul));
+    return level;
+  }
+
   json doc;
   try {
     doc = json::parse(text.begin(), text.end());

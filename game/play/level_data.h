@@ -56,8 +56,9 @@ std::vector<std::string> slotNames(const LevelData& level);
 /// a member missing or of the wrong type, an unknown kind or compartment, a non-finite number, a
 /// size that is not positive, or a box reaching outside its shelf (beyond kShelfTolerance) is
 /// left out with one fault (the first thing found wrong with it); the others are kept. Text that
-/// is not JSON, a top level that is not an object, and "slots" missing or not a list give one
-/// fault and no slots. Never throws on any input.
+/// holds a NUL byte anywhere or is not JSON (both with line and column), a top level that is not
+/// an object, and "slots" missing or not a list give one fault and no slots. A leading UTF-8 byte
+/// order mark and CRLF line ends read as plain JSON. Never throws on any input.
 LevelData parseLevel(std::string_view text, std::string_view fileName);
 
 /// The resource path of a layout: 0 → "levels/level1.json".

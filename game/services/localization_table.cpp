@@ -4,6 +4,8 @@
 namespace game {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // The fields of one line, cut at every "="; an empty line is one empty field.
 std::vector<std::string_view> fieldsOf(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -22,6 +24,8 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
 }  // namespace
 
 LanguageTable parseLanguageTable(std::string_view text) {
+  // Editors that save "UTF-8 with BOM" put one before the first key.
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   LanguageTable table;
   std::map<std::string, int, std::less<>> firstLine;
   int lineNo = 0;
@@ -32,6 +36,8 @@ LanguageTable parseLanguageTable(std::string_view text) {
     more = lf != std::string_view::npos;
     std::string_view line = more ? text.substr(start, lf - start) : text.substr(start);
     start = more ? lf + 1 : text.size();
+    // CR LF is one line end; a CR anywhere else is the text's own.
+    if (more && line.ends_with('\r')) line.remove_suffix(1);
     ++lineNo;
 
     if (line.empty()) {

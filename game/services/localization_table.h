@@ -25,11 +25,13 @@ struct LanguageTable {
   std::vector<TableFault> faults;
 };
 
-/// Reads a language table. The text is cut at every line feed (each piece is a line, empty ones
-/// included) and each line at every "=": key, Chinese text, English text; later fields are
-/// ignored and nothing is trimmed, so a carriage return stays in the line's last field. A line
-/// with fewer than three fields, an empty line and a line repeating an earlier key are left out
-/// and listed as faults, one per line; the rest is loaded. Never throws on any input.
+/// Reads a language table. A UTF-8 byte order mark at the start is skipped; the rest is cut at
+/// every line feed (each piece is a line, empty ones included; a carriage return just before the
+/// line feed belongs to the line end, so CRLF files read as LF ones) and each line at every "=":
+/// key, Chinese text, English text; later fields are ignored and nothing else is trimmed, so any
+/// other carriage return stays in its field. A line with fewer than three fields, an empty line
+/// and a line repeating an earlier key are left out and listed as faults, one per line; the rest
+/// is loaded. Never throws on any input.
 LanguageTable parseLanguageTable(std::string_view text);
 
 }  // namespace game

@@ -1,4 +1,5 @@
-// Every log line stays one line: control bytes and broken UTF-8 print escaped, the rest as given.
+// Every log line stays one line: control bytes, Unicode line breaks and broken UTF-8 print
+// escaped, the rest as given.
 #include "engine/platform/log.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,8 @@ TEST_P(LogEscape, TheSinkSeesTheEscapedText) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].channel, "info");
   EXPECT_EQ(seen[0].text, GetParam().printed);
+  // Messages that go elsewhere (stderr) escape the same way.
+  EXPECT_EQ(Log::escaped(GetParam().bytes), GetParam().printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,9 +56,26 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"Chinese", "\xE5\x86\xB0\xE7\xAE\xB1", "\xE5\x86\xB0\xE7\xAE\xB1"},
                       EscapeCase{"FullWidthColon", "getChannel\xEF\xBC\x9Axiaomi",
                                  "getChannel\xEF\xBC\x9Axiaomi"},
+                      // U+00A0 is the first two-byte code point that is not a control.
                       EscapeCase{"LargestCodePoints",
-                                 "\xC2\x80\xDF\xBF\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
-                                 "\xC2\x80\xDF\xBF\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+                                 "\xC2\xA0\xDF\xBF\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+                                 "\xC2\xA0\xDF\xBF\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+                      // Readers that split lines the Unicode way end a line at U+0085, U+2028
+                      // and U+2029; the other C1 controls act on terminals as the C0 ones do.
+                      EscapeCase{"NextLine", "budan 12\xC2\x85[error] forged",
+                                 "budan 12\\xC2\\x85[error] forged"},
+                      EscapeCase{"LineAndParagraphSeparators",
+                                 "a\xE2\x80\xA8[app] quit\xE2\x80\xA9"
+                                 "b",
+                                 "a\\xE2\\x80\\xA8[app] quit\\xE2\\x80\\xA9b"},
+                      EscapeCase{"C1Controls",
+                                 "\xC2\x80\xC2\x9B"
+                                 "2J\xC2\x9F",
+                                 "\\xC2\\x80\\xC2\\x9B"
+                                 "2J\\xC2\\x9F"},
+                      // Their neighbours are ordinary text.
+                      EscapeCase{"NextToTheBreaks", "\xC2\xA0\xE2\x80\xA7\xE2\x80\xAA\xE2\x81\x9F",
+                                 "\xC2\xA0\xE2\x80\xA7\xE2\x80\xAA\xE2\x81\x9F"},
                       EscapeCase{"Latin1", "caf\xE9!", "caf\\xE9!"},
                       EscapeCase{"StrayContinuation", "\x80\xBF", "\\x80\\xBF"},
                       EscapeCase{"NotUtf8", "\xFF\xFE\xC3(", "\\xFF\\xFE\\xC3("},

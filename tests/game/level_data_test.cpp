@@ -85,6 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
                   around(kCoke) + "\nx",
                   {fileFault("not JSON at line 5, column 1")},
                   {}},
+        // The JSON reader takes a NUL for the end of the text: what follows it was never read.
+        FaultCase{"ANulByteAfterTheObject",
+                  around(kCoke) + "\n" + std::string(1, '\0') + R"({"slots": []})",
+                  {fileFault("a NUL byte at line 5, column 1")},
+                  {}},
+        FaultCase{"ANulByteInAText",
+                  second(R"("kind": "co)" + std::string(1, '\0') + R"(ke", )" + kCompartment +
+                         ", " + kPosition + ", " + kSize),
+                  {fileFault("a NUL byte at line 2, column 13")},
+                  {}},
+        // What editors write at the start and the ends of lines reads as plain JSON.
+        FaultCase{"AByteOrderMarkAndCrLf",
+                  "\xEF\xBB\xBF{\"slots\": [\r\n" + kCoke + ",\r\n" + kBerry + "]}\r\n",
+                  {},
+                  kBoth},
         FaultCase{"ANumberTooLarge",
                   around(R"({"kind": "coke", "compartment": "midbox1", "position": [1e999, 0],
                           "size": [0.5, 0.5]})"),

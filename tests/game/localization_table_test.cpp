@@ -1,7 +1,9 @@
-// The language table format: fields cut at "=", lines at line feeds, nothing trimmed, and every
-// faulty line left out and reported once with its number while the rest loads.
+// The language table format: fields cut at "=", lines at line feeds (a CR before one belongs to
+// the line end), a leading byte order mark skipped, nothing trimmed, and every faulty line left
+// out and reported once with its number while the rest loads.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,11 @@ struct TableCase {
   std::vector<Entry> entries;                       ///< exactly what both tables hold
   std::vector<std::pair<int, std::string>> faults;  ///< line and what is said about it
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const TableCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LanguageTable : public ::testing::TestWithParam<TableCase> {};
 
@@ -44,11 +51,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TableCase{"ThreeFields", "start=开始=Start", {{"start", "开始", "Start"}}, {}},
         TableCase{"FieldsAfterTheThirdAreIgnored", "a=b=c=d", {{"a", "b", "c"}}, {}},
-        // The carriage return stays at the end of each line's last field.
-        TableCase{"CarriageReturnsAreKept",
+        // Editors on Windows end lines with CR LF: the pair is one line end.
+        TableCase{"CrLfEndsALine",
                   "k1=一=one\r\nk2=二=two\r\nk3=三=three",
-                  {{"k1", "一", "one\r"}, {"k2", "二", "two\r"}, {"k3", "三", "three"}},
+                  {{"k1", "一", "one"}, {"k2", "二", "two"}, {"k3", "三", "three"}},
                   {}},
+        // A carriage return not followed by a line feed is part of the text.
+        TableCase{"ALoneCarriageReturnStays",
+                  "k1=一=o\rne\r\r\nk2=二=two\r",
+                  {{"k1", "一", "o\rne\r"}, {"k2", "二", "two\r"}},
+                  {}},
+        // Notepad's "UTF-8" writes a byte order mark first; only there is it one.
+        TableCase{"AByteOrderMarkIsNotPartOfTheFirstKey",
+                  "\xEF\xBB\xBFtitle=标题=Title\r\n\xEF\xBB\xBFplay=开始=Play\r\n",
+                  {{"title", "标题", "Title"}, {"\xEF\xBB\xBFplay", "开始", "Play"}},
+                  {{3, "empty line"}}},
+        TableCase{"AByteOrderMarkAlone", "\xEF\xBB\xBF", {}, {{1, "empty line"}}},
         TableCase{"ACarriageReturnAfterAFourthFieldIsIgnoredWithIt",
                   "k=中=en=x\r\nm=二=two",
                   {{"k", "中", "en"}, {"m", "二", "two"}},
@@ -68,10 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"a", "1", "one"}, {"b", "2", "two"}},
                   {{2, "empty line"}}},
         TableCase{"ALineFeedAtTheEnd", "a=1=one\n", {{"a", "1", "one"}}, {{2, "empty line"}}},
-        TableCase{"ACarriageReturnLineIsShortNotEmpty",
+        TableCase{"ACrLfAloneIsAnEmptyLine",
                   "a=1=one\r\n\r\nb=2=two",
-                  {{"a", "1", "one\r"}, {"b", "2", "two"}},
-                  {{2, "1 field where key=Chinese=English needs 3"}}},
+                  {{"a", "1", "one"}, {"b", "2", "two"}},
+                  {{2, "empty line"}}},
+        TableCase{"ALoneCarriageReturnLineIsShortNotEmpty",
+                  "a=1=one\n\r\nb=2=two\n\r",
+                  {{"a", "1", "one"}, {"b", "2", "two"}},
+                  {{2, "empty line"}, {4, "1 field where key=Chinese=English needs 3"}}},
         // The first line of a key wins; later ones are reported.
         TableCase{"ARepeatedKey",
                   "k=一=one\nk=二=two\nK=三=three\nk=四=four",

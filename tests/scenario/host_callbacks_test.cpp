@@ -53,18 +53,21 @@ TEST_P(ReDelivery, StoresExactlyThatKeyAndBreaksNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Host, ReDelivery,
-    ::testing::Values(OrderText{"Zero", "0", "0", "0"}, OrderText{"Empty", "", "", ""},
-                      OrderText{"Spaces", "  12 34\\x20\\x20", "  12 34  ", "  12 34  "},
-                      OrderText{"TrailingBlanks", " 8  ", " 8  ", " 8  "},
-                      OrderText{"Quotes", "\"7'\\\\\"", "\"7'\\\"", "\"7'\\\""},
-                      OrderText{"NotANumber", "-0x1F.5e3", "-0x1F.5e3", "-0x1F.5e3"},
-                      OrderText{"Long", std::string(10000, '9'), std::string(10000, '9'),
-                                std::string(10000, '9')},
-                      OrderText{"NotUtf8", "\\xff\\xfe\\xc3(", "\xff\xfe\xc3(", "\\xFF\\xFE\\xC3("},
-                      OrderText{"ControlBytes", "a\\x00b\\x0a", std::string("a\0b\n", 4),
-                                "a\\x00b\\n"},
-                      OrderText{"Chinese", "\xe8\xae\xa2\xe5\x8d\x95", "\xe8\xae\xa2\xe5\x8d\x95",
-                                "\xe8\xae\xa2\xe5\x8d\x95"}),
+    ::testing::Values(
+        OrderText{"Zero", "0", "0", "0"}, OrderText{"Empty", "", "", ""},
+        OrderText{"Spaces", "  12 34\\x20\\x20", "  12 34  ", "  12 34  "},
+        OrderText{"TrailingBlanks", " 8  ", " 8  ", " 8  "},
+        OrderText{"Quotes", "\"7'\\\\\"", "\"7'\\\"", "\"7'\\\""},
+        OrderText{"NotANumber", "-0x1F.5e3", "-0x1F.5e3", "-0x1F.5e3"},
+        OrderText{"Long", std::string(10000, '9'), std::string(10000, '9'),
+                  std::string(10000, '9')},
+        OrderText{"NotUtf8", "\\xff\\xfe\\xc3(", "\xff\xfe\xc3(", "\\xFF\\xFE\\xC3("},
+        OrderText{"ControlBytes", "a\\x00b\\x0a", std::string("a\0b\n", 4), "a\\x00b\\n"},
+        // A reader splitting lines the Unicode way must not see a second line.
+        OrderText{"UnicodeLineEnds", "\\xc2\\x85[error] x\\xe2\\x80\\xa8y",
+                  "\xc2\x85[error] x\xe2\x80\xa8y", "\\xC2\\x85[error] x\\xE2\\x80\\xA8y"},
+        OrderText{"Chinese", "\xe8\xae\xa2\xe5\x8d\x95", "\xe8\xae\xa2\xe5\x8d\x95",
+                  "\xe8\xae\xa2\xe5\x8d\x95"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostCallbacks, AnOrderNumberCannotForgeAnOutputLine) {

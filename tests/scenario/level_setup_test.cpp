@@ -1,8 +1,13 @@
 // Loading the play scene: the saved level picks the layout, the draw colours fridge and boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/core/inspector.h"
@@ -130,6 +135,36 @@ TEST(FridgeLook, ReplayOfTheSameLevelKeepsLayoutAndRedraws) {
   }
   EXPECT_EQ(layouts, 8);
   EXPECT_GT(draws.size(), 1u);
+}
+
+TEST(LayoutFile, ANulByteInItIsOneErrorNamingTheFileAndThePlace) {
+  // An --assets copy whose first layout has a NUL after the packaged text, as a save cut short
+  // over an older, longer file leaves; the other files are the packaged ones.
+  namespace fs = std::filesystem;
+  testing_support::TempDir dir;
+  const fs::path packaged(FF_DEFAULT_ASSETS);
+  const fs::path root = fs::path(dir.path()) / "assets";
+  fs::create_directories(root / "levels");
+  for (const fs::directory_entry& entry : fs::directory_iterator(packaged))
+    if (entry.path().filename() != "levels")
+      fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+  for (const char* other : {"level2.json", "level3.json"})
+    fs::create_symlink(packaged / "levels" / other, root / "levels" / other);
+  std::ostringstream text;
+  text << std::ifstream(packaged / "levels" / "level1.json", std::ios::binary).rdbuf();
+  const std::string layout = text.str();
+  ASSERT_TRUE(layout.ends_with("\n"));
+  std::ofstream(root / "levels" / "level1.json", std::ios::binary)
+      << layout << std::string(1, '\0') << R"({"kind": "coke"})";
+
+  auto r = runScript("load GamePlay\nframes 1\necho alive\n", {"--assets", root.string()});
+  ASSERT_EQ(r.status, 0) << r.joined();
+  const auto lines = std::count(layout.begin(), layout.end(), '\n');
+  EXPECT_EQ(r.linesWith("[error]"),
+            (std::vector<std::string>{"[error] levels/level1.json: a NUL byte at line " +
+                                      std::to_string(lines + 1) + ", column 1 (nothing read)"}))
+      << r.joined();
+  EXPECT_TRUE(r.has("alive"));
 }
 
 }  // namespace

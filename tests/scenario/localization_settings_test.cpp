@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/services/localization.h"
 #include "tests/support/run_script.h"
@@ -85,6 +87,35 @@ TEST(LocalizedSettings, ABrokenLanguageResourceIsReportedAndTheGameRunsOn) {
   EXPECT_EQ(r.value("text SettingsTitle"), "Settings");
   EXPECT_EQ(r.value("text MusicLabel"), "");
   EXPECT_TRUE(r.has("alive"));
+}
+
+TEST(LocalizedSettings, ALanguageTableSavedWithAByteOrderMarkAndCrLfReadsAsWritten) {
+  // The packaged table as an editor on Windows saves it, in an --assets copy.
+  namespace fs = std::filesystem;
+  testing_support::TempDir dir;
+  const fs::path packaged(FF_DEFAULT_ASSETS);
+  const fs::path root = fs::path(dir.path()) / "assets";
+  fs::create_directories(root / "My");
+  for (const fs::directory_entry& entry : fs::directory_iterator(packaged))
+    if (entry.path().filename() != "My")
+      fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+  for (const fs::directory_entry& entry : fs::directory_iterator(packaged / "My"))
+    if (entry.path().filename() != "lang")
+      fs::create_symlink(entry.path(), root / "My" / entry.path().filename());
+  std::ostringstream packagedText;
+  packagedText << std::ifstream(packaged / "My" / "lang", std::ios::binary).rdbuf();
+  std::string text = "\xEF\xBB\xBF";
+  for (char c : packagedText.str()) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  ASSERT_TRUE(packagedText.str().starts_with("title="));
+  std::ofstream(root / "My" / "lang", std::ios::binary) << text;
+
+  auto r = launch(std::string("setpref lang string en\n") + kOpenSettings + "text Title\n",
+                  {"--assets", root.string()});
+  ASSERT_EQ(r.status, 0) << r.joined();
+  EXPECT_EQ(r.value("text Title"), "Fridge Fill");  // the first key
+  EXPECT_EQ(r.value("text SettingsTitle"), "Settings");
+  EXPECT_EQ(r.value("text MusicLabel"), "Music");
+  EXPECT_EQ(r.linesWith("[error]"), std::vector<std::string>{}) << r.joined();
 }
 
 }  // namespace
