@@ -65,8 +65,14 @@ std::unique_ptr<engine::HostActivity> makeHost(const Options& opt) {
   return std::make_unique<game::SimHost>(std::move(sim));
 }
 
+// Messages carry values from the command line, escaped as log lines are: a line feed or a
+// terminal's control sequence in a bad value neither breaks the line nor reaches the terminal.
+void errorLine(std::ostream& err, const std::string& message) {
+  err << "fridgefill: " << engine::Log::escaped(message) << "\n";
+}
+
 int usageError(std::ostream& err, const std::string& message) {
-  err << "fridgefill: " << message << "\n";
+  errorLine(err, message);
   printUsage(err, defaultAssets());
   return 2;
 }
@@ -108,8 +114,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     assets = defaultAssets();
     std::error_code ec;
     if (!std::filesystem::is_directory(std::filesystem::path(assets) / "My", ec)) {
-      err << "fridgefill: cannot find the game's assets (looked in " << assets
-          << " and the installed data folder); pass --assets DIR\n";
+      errorLine(err, "cannot find the game's assets (looked in " + assets +
+                         " and the installed data folder); pass --assets DIR");
       return 2;
     }
   }
@@ -140,7 +146,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   // own older view of it. It stops before it shows anything.
   engine::SaveLock saveLock(prefsPath);
   if (!saveLock.held()) {
-    err << "fridgefill: " << saveLock.problem() << "\n";
+    errorLine(err, saveLock.problem());
     return 2;
   }
 

@@ -35,18 +35,23 @@ TEST_P(BadCommandLine, NamesTheProblemPrintsUsageAndExitsWithTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, BadCommandLine,
-    ::testing::Values(BadArgs{{"--bogus"}, "unknown option --bogus"},
-                      BadArgs{{"--headless", "--seed", "x1"}, "bad value for --seed: 'x1'"},
-                      BadArgs{{"--host", "android"}, "bad value for --host: 'android'"},
-                      BadArgs{{"--test-mode", "yes"}, "bad value for --test-mode: 'yes'"},
-                      BadArgs{{"--ads"}, "option --ads needs a value"},
-                      BadArgs{{"--frames", "-3"}, "bad value for --frames: '-3'"},
-                      BadArgs{{"--headless", "--first-scene", "Nowhere"},
-                              "bad value for --first-scene: 'Nowhere'"},
-                      BadArgs{{"--headless", "--script", "/nonexistent/x.script"},
-                              "cannot read script /nonexistent/x.script"},
-                      BadArgs{{"--headless", "--script", "/"},
-                              "cannot read script /: it is a folder"}),
+    ::testing::Values(
+        BadArgs{{"--bogus"}, "unknown option --bogus"},
+        BadArgs{{"--headless", "--seed", "x1"}, "bad value for --seed: 'x1'"},
+        BadArgs{{"--host", "android"}, "bad value for --host: 'android'"},
+        BadArgs{{"--test-mode", "yes"}, "bad value for --test-mode: 'yes'"},
+        BadArgs{{"--ads"}, "option --ads needs a value"},
+        BadArgs{{"--frames", "-3"}, "bad value for --frames: '-3'"},
+        BadArgs{{"--headless", "--first-scene", "Nowhere"},
+                "bad value for --first-scene: 'Nowhere'"},
+        BadArgs{{"--headless", "--script", "/nonexistent/x.script"},
+                "cannot read script /nonexistent/x.script"},
+        BadArgs{{"--headless", "--script", "/"}, "cannot read script /: it is a folder"},
+        // A bad value can neither end the line early nor send the terminal codes.
+        BadArgs{{"--seed", "1\n[error] forged"}, "bad value for --seed: '1\\n[error] forged'"},
+        BadArgs{{"--bogus\x1b[2J\r"}, "unknown option --bogus\\x1B[2J\\r"},
+        BadArgs{{"--headless", "--script", "/nonexistent/a\nb\xc2\x85"},
+                "cannot read script /nonexistent/a\\nb\\xC2\\x85"}),
     [](const ::testing::TestParamInfo<BadArgs>& info) {
       return "Case" + std::to_string(info.index);
     });
