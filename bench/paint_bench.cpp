@@ -142,6 +142,37 @@ void BM_PaintGamePlayOpen(benchmark::State& state) {
 void BM_FrameAndPaintGamePlayCountUp(benchmark::State& state) {
   paintScene(state, "GamePlay", true, Setup::CountUp);
 }
+// The first paint of a label of about `range(0)` bytes wrapped to 300 output pixels: laying
+// it out, rendering its lines and making its texture (a new painter each time, so nothing is
+// cached). Twice the label should take about twice the time.
+void BM_PaintLongLabel(benchmark::State& state) {
+  ScopedLogSink quiet([](std::string_view, std::string_view) {});
+  std::string text;
+  while (static_cast<int64_t>(text.size()) < state.range(0))
+    text += "Tap 可乐 to fill the fridge, ";
+  DrawList list;
+  DrawItem& d = list.push();
+  d = DrawItem{};
+  d.kind = DrawItem::Kind::Text;
+  d.rect = {160, 0, 400, 1280};
+  d.clip = {0, 0, 720, 1280};
+  d.color = {0, 0, 0, 1};
+  d.fontSize = 40;
+  d.text = text;
+  SoftTarget target;
+  for (auto _ : state) {
+    state.PauseTiming();
+    target.painter.reset();
+    target.painter.emplace(target.renderer, FF_DEFAULT_ASSETS);
+    state.ResumeTiming();
+    target.painter->paint(list, 720, 1280, {0, 0, kOutW, kOutH}, {1, 1, 1, 1});
+    SDL_RenderFlush(target.renderer);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.counters["label_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_PaintLongLabel)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_PaintScene, GamePlay, "GamePlay")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintGamePlayOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintScene, MainMenu, "MainMenu")->Unit(benchmark::kMillisecond);

@@ -4,14 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 
+#include "backends/sdl/picture_limits.h"
 #include "engine/platform/log.h"
 #include "engine/platform/resources.h"
 
@@ -46,62 +45,14 @@ bool isFile(const std::filesystem::path& p) {
   return std::filesystem::is_regular_file(p, ec);
 }
 
-bool readFile(const std::string& file, std::string& out) {
+// At most the first `n` bytes of `file` (all of a shorter one); false when it cannot be read.
+bool readHead(const std::string& file, size_t n, std::string& out) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return static_cast<bool>(in) || in.eof();
-}
-
-// The value of attribute `name` in the element `tag` (width="64" gives "64"), or "".
-std::string attribute(std::string_view tag, std::string_view name) {
-  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-    const bool starts = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
-    size_t i = at + name.size();
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (!starts || i >= tag.size() || tag[i] != '=') continue;
-    ++i;
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
-    const size_t end = tag.find(tag[i], i + 1);
-    if (end == std::string_view::npos) return {};
-    return std::string(tag.substr(i + 1, end - i - 1));
-  }
-  return {};
-}
-
-bool positive(const std::string& number) {
-  char* end = nullptr;
-  const double v = std::strtod(number.c_str(), &end);
-  return end != number.c_str() && v > 0 && std::isfinite(v);
-}
-
-// True when the <svg> element gives the picture a size: width and height, or a view box. The
-// SVG loader gives up on a picture without one (and keeps what it parsed), so it is not asked.
-bool svgHasSize(const std::string& text) {
-  size_t at = text.find("<svg");
-  while (at != std::string::npos && at + 4 < text.size() &&
-         !std::isspace(static_cast<unsigned char>(text[at + 4])))
-    at = text.find("<svg", at + 4);
-  if (at == std::string::npos) return false;
-  const size_t end = text.find('>', at);
-  if (end == std::string::npos) return false;
-  const std::string_view tag = std::string_view(text).substr(at, end - at);
-  if (positive(attribute(tag, "width")) && positive(attribute(tag, "height"))) return true;
-  // viewBox="min-x min-y width height", separated by spaces or commas.
-  const std::string box = attribute(tag, "viewBox");
-  const char* p = box.c_str();
-  double v[4] = {0, 0, 0, 0};
-  for (double& n : v) {
-    while (*p == ',' || std::isspace(static_cast<unsigned char>(*p))) ++p;
-    char* end = nullptr;
-    n = std::strtod(p, &end);
-    if (end == p) return false;
-    p = end;
-  }
-  return v[2] > 0 && v[3] > 0 && std::isfinite(v[2]) && std::isfinite(v[3]);
+  out.assign(n, '\0');
+  in.read(out.data(), static_cast<std::streamsize>(n));
+  out.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return !in.bad();
 }
 
 }  // namespace
@@ -138,11 +89,26 @@ ArtCache::Source& ArtCache::source(uint32_t handle) {
     return src;
   }
   if (std::filesystem::path(src.file).extension() == ".svg") {
-    if (!readFile(src.file, src.svg)) {
+    // One byte past the limit is enough to tell a file over it.
+    if (!readHead(src.file, kMaxSvgBytes + 1, src.svg)) {
       engine::Log::warning("picture \"" + path + "\": cannot read " + src.file);
       return src;
     }
-    src.kind = Kind::Svg;  // checked when first rasterised
+    const SvgScan scan = scanSvg(src.svg);
+    if (!scan.fault.empty()) {
+      engine::Log::warning("picture \"" + path + "\": " + src.file + " " + scan.fault);
+      src.svg.clear();
+      return src;
+    }
+    src.sweeps = std::max(scan.sweeps, 1);
+    src.kind = Kind::Svg;
+    return src;
+  }
+  // The header first: a small file may declare a picture far too large to decode.
+  std::string head;
+  readHead(src.file, kSpriteHeadBytes, head);
+  if (const std::string fault = spriteFault(head); !fault.empty()) {
+    engine::Log::warning("picture \"" + path + "\": " + src.file + " " + fault);
     return src;
   }
   SDL_Surface* surface = IMG_Load(src.file.c_str());
@@ -188,10 +154,17 @@ Picture ArtCache::get(uint32_t handle, int pixelW, int pixelH, uint64_t frame) {
 }
 
 Picture ArtCache::rasterise(uint32_t handle, Source& src, int w, int h, uint64_t frame) {
-  SDL_RWops* rw = svgHasSize(src.svg)
-                      ? SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()))
-                      : nullptr;
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  // The rasteriser sweeps the raster once per fill and stroke: past the budget the raster is
+  // made smaller, of the same shape, and stretched when drawn.
+  int rasterW = w, rasterH = h;
+  const double over = static_cast<double>(src.sweeps) * w * h / kMaxSvgSweptPixels;
+  if (over > 1) {
+    const double k = 1 / std::sqrt(over);
+    rasterW = std::max(1, static_cast<int>(w * k));
+    rasterH = std::max(1, static_cast<int>(h * k));
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, rasterW, rasterH) : nullptr;
   if (rw) SDL_RWclose(rw);
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   if (!texture) {

@@ -42,6 +42,7 @@ class ArtCache {
     Kind kind = Kind::Missing;
     std::string file;
     std::string svg;                // the SVG text, read once
+    int sweeps = 1;                 // Svg: passes of the rasteriser over a raster
     SDL_Texture* sprite = nullptr;  // Raster: the whole sprite
     int width = 0, height = 0;
   };

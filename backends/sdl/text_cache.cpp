@@ -1,7 +1,9 @@
-// Rendering labels with SDL2_ttf and keeping them while in use.
+// Rendering labels with SDL2_ttf (wrapped ones line by line) and keeping them while in use.
 #include "backends/sdl/text_cache.h"
 
 #include <algorithm>
+
+#include "backends/sdl/text_wrap.h"
 
 namespace sdl {
 
@@ -41,14 +43,12 @@ Label TextCache::render(std::string_view text, int pixels, int maxWidth, int ali
   const SDL_Color white{255, 255, 255, 255};
   int w = 0, h = 0;
   const bool multiline = s.find('\n') != std::string::npos;
-  const bool tooWide = maxWidth > 0 && TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 && w > maxWidth;
+  const bool sized = TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0;
+  const bool tooWide = maxWidth > 0 && sized && w > maxWidth;
   SDL_Surface* surface = nullptr;
   if (multiline || tooWide) {
-    TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                  : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                               : TTF_WRAPPED_ALIGN_RIGHT);
-    surface = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white,
-                                             static_cast<Uint32>(std::max(maxWidth, 0)));
+    // Without a width, lines break only at newlines (none is wider than the whole text).
+    surface = renderWrapped(font, text, maxWidth > 0 ? maxWidth : std::max(w, 1), align);
   } else {
     surface = TTF_RenderUTF8_Blended(font, s.c_str(), white);
   }

@@ -14,6 +14,7 @@
 
 #include "app/boot.h"
 #include "backends/headless/headless_backend.h"
+#include "backends/sdl/picture_limits.h"
 #include "engine/core/engine.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
@@ -162,6 +163,7 @@ TEST(Art, EveryFileIsDrawnAtSmallSizesAndUsesOnlyWhatTheReaderKnows) {
                                "href=", "filter=", "mask=", "clip-path="})
       EXPECT_EQ(text.find(unread), std::string::npos) << entry.path() << ": " << unread;
     for (int size : {16, 128}) EXPECT_EQ(drawFault(entry.path(), size, size), "") << entry.path();
+    EXPECT_EQ(sdl::scanSvg(text).fault, "") << entry.path();  // within what the painter takes
   }
   EXPECT_GE(files, 40);
 }

@@ -9,10 +9,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "backends/sdl/art_cache.h"
 #include "backends/sdl/font.h"
+#include "backends/sdl/picture_limits.h"
 #include "engine/platform/resources.h"
 #include "engine/render/render.h"
 #include "tests/support/line_log.h"
@@ -123,9 +126,9 @@ class TempAssets {
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
-  /// A 4×4 PNG of one colour.
-  void writePng(const std::string& name, Rgba c) const {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  /// A PNG of one colour (4×4 unless told).
+  void writePng(const std::string& name, Rgba c, int w = 4, int h = 4) const {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
     IMG_SavePNG(s, (dir_ / name).string().c_str());
     SDL_FreeSurface(s);
@@ -405,18 +408,105 @@ TEST(Painter, SvgArtSizedByItsViewBoxOrWithSingleQuotesIsDrawn) {
   }
 }
 
+// ---- picture files over the limits ----
+
+uint32_t crc32(const std::string& bytes) {
+  uint32_t c = 0xffffffffu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+std::string bigEndian(uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+  return bigEndian(static_cast<uint32_t>(data.size())) + type + data +
+         bigEndian(crc32(type + data));
+}
+
+/// A PNG of about 60 bytes whose header declares `w`×`h` (RGBA, 8 bits unless `depth` says
+/// otherwise), with a few bytes of image data: every chunk's CRC is right, so only the size
+/// tells it apart from a real picture.
+std::string claimedPng(uint32_t w, uint32_t h, char depth = 8) {
+  const std::string ihdr = bigEndian(w) + bigEndian(h) + depth + std::string("\x06\0\0\0", 4);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) +
+         pngChunk("IDAT", std::string("\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01", 10)) +
+         pngChunk("IEND", "");
+}
+
+/// A BMP header (BITMAPINFOHEADER, 32 bits) declaring `w`×`h`, with no pixels after it.
+std::string claimedBmp(int32_t w, int32_t h) {
+  auto le = [](uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  return "BM" + le(54) + le(0) + le(54) + le(40) + le(static_cast<uint32_t>(w)) +
+         le(static_cast<uint32_t>(h)) + std::string("\x01\0\x20\0", 4) + std::string(24, '\0');
+}
+
+std::string svgOf(const std::string& box, const std::string& body) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + box + "\">" + body + "</svg>";
+}
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
   struct Case {
     const char* path;
     const char* file;  // written under the assets, or nullptr
     std::string bytes;
+    const char* reason;  // in the warning besides the path, or nullptr
   };
   const std::string garbage("\x89PNG\r\n\x1a\n\x00\x00\xff\xfe<svg width=\"", 22);
-  for (const Case& c :
-       {Case{"art/missing", nullptr, ""}, Case{"art/garbage", "art/garbage.svg", garbage},
-        Case{"art/empty", "art/empty.svg", ""},
-        Case{"art/nosize", "art/nosize.svg", "<svg xmlns=\"x\"></svg>"},
-        Case{"My/bad", "My/bad.png", garbage}}) {
+  const std::string rect = "<rect width=\"1\" height=\"1\" fill=\"#00ff00\"/>";
+  // A real picture, decodable, one pixel high and too wide.
+  TempAssets wide;
+  wide.writePng("My/wide.png", {0, 255, 0, 255}, 5000, 1);
+  std::ifstream wideFile(wide.path() + "/My/wide.png", std::ios::binary);
+  const std::string widePng{std::istreambuf_iterator<char>(wideFile), {}};
+  for (const Case& c : {
+           Case{"art/missing", nullptr, "", nullptr},
+           Case{"art/garbage", "art/garbage.svg", garbage, nullptr},
+           Case{"art/empty", "art/empty.svg", "", nullptr},
+           Case{"art/nosize", "art/nosize.svg", "<svg xmlns=\"x\"></svg>", "no size"},
+           Case{"My/bad", "My/bad.png", garbage, "malformed PNG header"},
+           Case{"My/huge", "My/huge.png", claimedPng(30000, 30000), "30000x30000"},
+           Case{"My/vast", "My/vast.png", claimedPng(100000, 100000), "100000x100000"},
+           Case{"My/wide", "My/wide.png", widePng, "5000x1"},
+           Case{"My/depth", "My/depth.png", claimedPng(4, 4, 7), "malformed PNG header"},
+           Case{"My/hugebmp", "My/hugebmp.bmp", claimedBmp(30000, -30000), "30000x30000"},
+           Case{"My/gif", "My/gif.png", "GIF89a\x10\0\x10\0", "not a PNG or BMP"},
+           Case{"art/large", "art/large.svg",
+                svgOf("0 0 20 10", rect + "<!--" + std::string(70000, ' ') + "-->"),
+                "larger than 65536 bytes"},
+           Case{"art/bigbox", "art/bigbox.svg", svgOf("0 0 100000 100000", rect),
+                "declares a picture 100000x100000"},
+           Case{"art/many", "art/many.svg", svgOf("0 0 20 10", repeated(rect, 65)),
+                "draws 65 elements"},
+           Case{"art/numbers", "art/numbers.svg",
+                svgOf("0 0 20 10", "<polyline points=\"" + repeated("1 2 ", 513) + "\"/>"),
+                "holds 1026 numbers"},
+           Case{"art/far", "art/far.svg", svgOf("0 0 20 10", "<path d=\"M0 0 L1e7 0 L0 1e7 Z\"/>"),
+                "reaches 1e+07"},
+           Case{"art/scaled", "art/scaled.svg",
+                svgOf("0 0 20 10",
+                      "<g transform=\"scale(3)\"><g transform=\"scale(3)\">" + rect + "</g></g>"),
+                "enlarging 9 times"},
+           Case{"art/dashes", "art/dashes.svg",
+                svgOf("0 0 20 10",
+                      "<path stroke=\"#000\" stroke-dasharray=\"0.01\" "
+                      "d=\"M0 0 L80 40 L0 40 L80 0\"/>"),
+                "dashes"},
+       }) {
     SCOPED_TRACE(c.path);
     TempAssets dir;
     if (c.file) dir.write(c.file, c.bytes);
@@ -432,7 +522,56 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
     const auto warnings = log.linesWith("[warning]");
     ASSERT_EQ(warnings.size(), 1u) << log.joined();
     EXPECT_NE(warnings[0].find(c.path), std::string::npos) << warnings[0];
+    if (c.reason) {
+      EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
+    }
   }
+}
+
+TEST(Painter, PicturesAtTheLimitsAreDrawn) {
+  TempAssets dir;
+  dir.writePng("My/long.png", {0, 0, 255, 255}, sdl::kMaxSpriteSide, 1);
+  const std::string rect = "<rect width=\"20\" height=\"10\" fill=\"#00ff00\"/>";
+  dir.write("art/edge.svg",
+            svgOf("0 0 20 10", repeated(rect, sdl::kMaxSvgElements - 1) +
+                                   "<path d=\"M0 0 L80 0 L0 -80 Z\" fill=\"none\"/>"));
+  testing_support::CapturedLog log;
+  Target t(dir.path());
+  DrawList list;
+  add(list, DrawItem::Kind::Image, {100, 100, 200, 100}, {1, 1, 1, 1}).sprite =
+      engine::Resources::spriteHandle("My/long");
+  add(list, DrawItem::Kind::Image, {100, 400, 200, 100}, {1, 1, 1, 1}).sprite =
+      engine::Resources::artSprite("art/edge").handle;
+  t.paint(list);
+  EXPECT_TRUE(near(t.at(100, 75), {0, 0, 255, 255}));
+  EXPECT_TRUE(near(t.at(100, 225), {0, 255, 0, 255}));
+  EXPECT_TRUE(log.linesWith("[warning]").empty()) << log.joined();
+}
+
+// The rasteriser sweeps a raster once per fill and stroke: art of many elements shown large is
+// rasterised smaller, of the same shape, and stretched; art of a few keeps its full size.
+TEST(ArtCache, RastersStayWithinTheSweepBudget) {
+  TempAssets dir;
+  const std::string rect = "<rect width=\"20\" height=\"10\" fill=\"#00ff00\"/>";
+  dir.write("art/one.svg", svgOf("0 0 20 10", rect));
+  dir.write("art/busy.svg", svgOf("0 0 20 10", repeated(rect, sdl::kMaxSvgElements)));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  {
+    sdl::ArtCache cache(renderer, dir.path());
+    const sdl::Picture one =
+        cache.get(engine::Resources::artSprite("art/one").handle, 2000, 1000, 1);
+    EXPECT_EQ(one.width, 2000);
+    EXPECT_EQ(one.height, 1000);
+    const sdl::Picture busy =
+        cache.get(engine::Resources::artSprite("art/busy").handle, 2000, 1000, 1);
+    ASSERT_NE(busy.texture, nullptr);
+    EXPECT_LE(2LL * sdl::kMaxSvgElements * busy.width * busy.height, sdl::kMaxSvgSweptPixels);
+    EXPECT_GT(busy.width, 600);  // no smaller than it needs to be
+    EXPECT_NEAR(static_cast<double>(busy.width) / busy.height, 2.0, 0.02);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 TEST(Painter, SpriteIsTintedByItsColour) {

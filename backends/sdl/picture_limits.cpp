@@ -1,0 +1,374 @@
+// Header checks of sprite files and a scan of SVG text, before either reaches SDL2_image.
+#include "backends/sdl/picture_limits.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace sdl {
+
+namespace {
+
+uint32_t bigEndian32(std::string_view b, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 24 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3]));
+}
+
+uint32_t littleEndian(std::string_view b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i)
+    v = v << 8 | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+std::string sizeFault(long long w, long long h) {
+  if (w <= kMaxSpriteSide && h <= kMaxSpriteSide && w * h <= kMaxSpritePixels) return {};
+  return "declares " + std::to_string(w) + "x" + std::to_string(h) +
+         " pixels; a sprite may have at most " + std::to_string(kMaxSpriteSide) + " a side and " +
+         std::to_string(kMaxSpritePixels) + " in all";
+}
+
+// The PNG signature, then the IHDR chunk: length 13, "IHDR", width, height, bit depth, colour
+// type, compression, filter, interlace (the CRC after it is libpng's to check).
+std::string pngFault(std::string_view b) {
+  if (b.size() < 29 || bigEndian32(b, 8) != 13 || b.substr(12, 4) != "IHDR")
+    return "malformed PNG header";
+  const uint32_t w = bigEndian32(b, 16), h = bigEndian32(b, 20);
+  const int depth = static_cast<uint8_t>(b[24]), colour = static_cast<uint8_t>(b[25]);
+  bool depthFits = false;
+  switch (colour) {
+    case 0:
+      depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+      break;
+    case 3:
+      depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+      break;
+    case 2:
+    case 4:
+    case 6:
+      depthFits = depth == 8 || depth == 16;
+      break;
+    default:
+      break;
+  }
+  if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu || !depthFits || b[26] != 0 ||
+      b[27] != 0 || static_cast<uint8_t>(b[28]) > 1)
+    return "malformed PNG header";
+  return sizeFault(w, h);
+}
+
+// "BM", then after the 14-byte file header the info header: its size, then width and height
+// (16-bit for the old 12-byte header, 32-bit signed otherwise; a negative height is top-down).
+std::string bmpFault(std::string_view b) {
+  if (b.size() < 26) return "malformed BMP header";
+  const uint32_t info = littleEndian(b, 14, 4);
+  long long w = 0, h = 0;
+  if (info == 12) {
+    w = littleEndian(b, 18, 2);
+    h = littleEndian(b, 20, 2);
+  } else if (info >= 16 && info <= 124) {
+    w = static_cast<int32_t>(littleEndian(b, 18, 4));
+    h = static_cast<int32_t>(littleEndian(b, 22, 4));
+    h = std::llabs(h);
+  } else {
+    return "malformed BMP header";
+  }
+  if (w <= 0 || h <= 0) return "malformed BMP header";
+  return sizeFault(w, h);
+}
+
+bool space(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// A number of SVG text at `p` (no leading blanks): sign, digits, fraction, exponent. Returns the
+// end, or `p` when none starts there.
+const char* number(const char* p, const char* end, double& value) {
+  const char* q = p;
+  if (q < end && (*q == '+' || *q == '-')) ++q;
+  const char* digits = q;
+  while (q < end && std::isdigit(static_cast<unsigned char>(*q))) ++q;
+  if (q < end && *q == '.') {
+    ++q;
+    while (q < end && std::isdigit(static_cast<unsigned char>(*q))) ++q;
+  }
+  if (q == digits || (q == digits + 1 && *digits == '.')) return p;
+  if (q < end && (*q == 'e' || *q == 'E')) {
+    const char* e = q + 1;
+    if (e < end && (*e == '+' || *e == '-')) ++e;
+    if (e < end && std::isdigit(static_cast<unsigned char>(*e))) {
+      q = e;
+      while (q < end && std::isdigit(static_cast<unsigned char>(*q))) ++q;
+    }
+  }
+  // Not strtod: the text goes on past the number and is not NUL-terminated here.
+  value = std::strtod(std::string(p, q).c_str(), nullptr);
+  return q;
+}
+
+// The numbers of one attribute value, in order; colours and references (#abc, url(#id)) are
+// names, not numbers.
+template <typename Each>
+void numbersOf(std::string_view value, Each each) {
+  const char* p = value.data();
+  const char* end = p + value.size();
+  while (p < end) {
+    if (*p == '#') {
+      while (p < end &&
+             (std::isalnum(static_cast<unsigned char>(*p)) || *p == '#' || *p == '_' || *p == '-'))
+        ++p;
+      continue;
+    }
+    double v = 0;
+    const char* q = number(p, end, v);
+    if (q == p) {
+      ++p;
+      continue;
+    }
+    each(v);
+    p = q;
+  }
+}
+
+// How much a transform list ("translate(4 2) scale(2)") can enlarge what it applies to.
+double enlargement(std::string_view list) {
+  double total = 1;
+  size_t at = 0;
+  while (at < list.size()) {
+    const size_t open = list.find('(', at);
+    if (open == std::string_view::npos) break;
+    const size_t close = list.find(')', open);
+    if (close == std::string_view::npos) break;
+    std::string_view name = list.substr(at, open - at);
+    while (!name.empty() && (space(name.front()) || name.front() == ',')) name.remove_prefix(1);
+    while (!name.empty() && space(name.back())) name.remove_suffix(1);
+    double args[6] = {0, 0, 0, 0, 0, 0};
+    int n = 0;
+    numbersOf(list.substr(open + 1, close - open - 1), [&](double v) {
+      if (n < 6) args[n] = v;
+      ++n;
+    });
+    double factor = 1;
+    if (name == "scale") {
+      factor = std::max(std::fabs(args[0]), n > 1 ? std::fabs(args[1]) : std::fabs(args[0]));
+    } else if (name == "matrix") {
+      factor = std::max(
+          {std::fabs(args[0]), std::fabs(args[1]), std::fabs(args[2]), std::fabs(args[3])});
+    } else if (name == "skewX" || name == "skewY") {
+      factor = 1 + std::fabs(std::tan(args[0] * 3.14159265358979 / 180));
+    }
+    total *= std::max(factor, 1.0);
+    at = close + 1;
+  }
+  return total;
+}
+
+struct Attribute {
+  std::string_view name, value;
+};
+
+// The tags of SVG text, each with its name and attributes; comments, declarations and
+// processing instructions are passed over.
+template <typename Each>
+void tagsOf(std::string_view text, Each each) {
+  size_t at = 0;
+  std::vector<Attribute> attributes;
+  while ((at = text.find('<', at)) != std::string_view::npos) {
+    if (text.substr(at, 4) == "<!--") {
+      const size_t end = text.find("-->", at + 4);
+      at = end == std::string_view::npos ? text.size() : end + 3;
+      continue;
+    }
+    ++at;
+    if (at >= text.size() || text[at] == '!' || text[at] == '?' || text[at] == '/') continue;
+    size_t i = at;
+    while (i < text.size() && !space(text[i]) && text[i] != '>' && text[i] != '/') ++i;
+    const std::string_view name = text.substr(at, i - at);
+    attributes.clear();
+    while (i < text.size() && text[i] != '>') {
+      while (i < text.size() && (space(text[i]) || text[i] == '/')) ++i;
+      const size_t nameAt = i;
+      while (i < text.size() && !space(text[i]) && text[i] != '=' && text[i] != '>') ++i;
+      const std::string_view attr = text.substr(nameAt, i - nameAt);
+      while (i < text.size() && space(text[i])) ++i;
+      if (i >= text.size() || text[i] != '=') {
+        if (attr.empty() && i < text.size() && text[i] != '>') ++i;
+        continue;
+      }
+      ++i;
+      while (i < text.size() && space(text[i])) ++i;
+      if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) continue;
+      const size_t close = text.find(text[i], i + 1);
+      if (close == std::string_view::npos) return;
+      attributes.push_back({attr, text.substr(i + 1, close - i - 1)});
+      i = close + 1;
+    }
+    each(name, attributes);
+    at = i;
+  }
+}
+
+const Attribute* find(const std::vector<Attribute>& attributes, std::string_view name) {
+  for (const Attribute& a : attributes)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+bool drawn(std::string_view tag) {
+  for (const char* shape : {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"})
+    if (tag == shape) return true;
+  return false;
+}
+
+// Attributes that hold names, not geometry.
+bool named(std::string_view attr) {
+  return attr == "id" || attr == "class" || attr == "href" || attr.rfind("xmlns", 0) == 0 ||
+         (attr.size() > 5 && attr.substr(attr.size() - 5) == ":href");
+}
+
+std::string text(double v) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%g", v);
+  return s;
+}
+
+}  // namespace
+
+std::string spriteFault(std::string_view head) {
+  if (head.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) return pngFault(head);
+  if (head.substr(0, 2) == "BM") return bmpFault(head);
+  return "not a PNG or BMP file";
+}
+
+SvgScan scanSvg(std::string_view svg) {
+  SvgScan scan;
+  if (svg.size() > kMaxSvgBytes) {
+    scan.fault = "is larger than " + std::to_string(kMaxSvgBytes) + " bytes, the most art may have";
+    return scan;
+  }
+  // The picture box: the first <svg> element's viewBox, else its width and height.
+  bool root = false;
+  double boxW = 0, boxH = 0, origin = 0;
+  int elements = 0, numbers = 0;
+  double reach = 0, enlarge = 1;
+  // Dashes: each dash is a stroke of its own, so a short pattern along a long outline is a
+  // great many. An outline is at most about 2π × the element's reach per number in it.
+  double dashes = 0, inheritedDash = HUGE_VAL;
+  struct Drawn {
+    int numbers = 0;
+    double reach = 0, dash = HUGE_VAL;
+  };
+  std::vector<Drawn> drawnElements;
+  Drawn current;
+  auto consider = [&](std::string_view name, std::string_view value) {
+    if (named(name)) return;
+    if (name == "transform" || name == "gradientTransform") enlarge *= enlargement(value);
+    double period = 0;
+    numbersOf(value, [&](double v) {
+      const double size = std::isfinite(v) ? std::fabs(v) : HUGE_VAL;
+      ++current.numbers;
+      current.reach = std::max(current.reach, size);
+      period += size;
+    });
+    if (name == "stroke-dasharray" && period > 0) current.dash = std::min(current.dash, period);
+  };
+  auto considerAll = [&](const std::vector<Attribute>& attributes) {
+    for (const Attribute& a : attributes) {
+      if (a.name != "style") {
+        consider(a.name, a.value);
+        continue;
+      }
+      // style="fill:#fff;stroke-width:2": the same properties.
+      std::string_view rest = a.value;
+      while (!rest.empty()) {
+        const size_t semi = std::min(rest.find(';'), rest.size());
+        const std::string_view item = rest.substr(0, semi);
+        rest.remove_prefix(std::min(semi + 1, rest.size()));
+        const size_t colon = item.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string_view key = item.substr(0, colon);
+        while (!key.empty() && space(key.front())) key.remove_prefix(1);
+        while (!key.empty() && space(key.back())) key.remove_suffix(1);
+        consider(key, item.substr(colon + 1));
+      }
+    }
+  };
+  tagsOf(svg, [&](std::string_view tag, const std::vector<Attribute>& attributes) {
+    current = {};
+    if (tag == "svg" && !root) {
+      root = true;
+      if (const Attribute* box = find(attributes, "viewBox")) {
+        double v[4] = {0, 0, 0, 0};
+        int n = 0;
+        numbersOf(box->value, [&](double x) {
+          if (n < 4) v[n] = x;
+          ++n;
+        });
+        if (n == 4) {
+          origin = std::max(std::fabs(v[0]), std::fabs(v[1]));
+          boxW = v[2];
+          boxH = v[3];
+        }
+      }
+      if (!(boxW > 0 && boxH > 0)) {
+        const Attribute* w = find(attributes, "width");
+        const Attribute* h = find(attributes, "height");
+        boxW = boxH = 0;
+        if (w) numbersOf(w->value, [&](double x) { boxW = boxW ? boxW : x; });
+        if (h) numbersOf(h->value, [&](double x) { boxH = boxH ? boxH : x; });
+      }
+      // Its size is checked below; a dash pattern on it applies to everything.
+      for (const Attribute& a : attributes)
+        if (a.name == "stroke-dasharray" || a.name == "style") considerAll({a});
+      inheritedDash = std::min(inheritedDash, current.dash);
+      return;
+    }
+    considerAll(attributes);
+    numbers += current.numbers;
+    reach = std::max(reach, current.reach);
+    if (drawn(tag)) {
+      ++elements;
+      drawnElements.push_back(current);
+    } else {
+      // A group's (or gradient's) pattern reaches the elements inside: taken for all of them.
+      inheritedDash = std::min(inheritedDash, current.dash);
+    }
+  });
+  for (const Drawn& e : drawnElements) {
+    const double dash = std::min(e.dash, inheritedDash);
+    if (dash < HUGE_VAL) dashes += e.numbers * 2 * 3.14159265358979 * e.reach / dash;
+  }
+  if (!(boxW > 0 && boxH > 0 && std::isfinite(boxW) && std::isfinite(boxH))) {
+    scan.fault = "has no size (width and height, or a viewBox)";
+    return scan;
+  }
+  const double side = std::max(boxW, boxH);
+  if (side > kMaxSvgBoxSide)
+    scan.fault = "declares a picture " + text(boxW) + "x" + text(boxH) + "; art may be at most " +
+                 text(kMaxSvgBoxSide) + " a side";
+  else if (elements > kMaxSvgElements)
+    scan.fault = "draws " + std::to_string(elements) + " elements; art may have at most " +
+                 std::to_string(kMaxSvgElements);
+  else if (numbers > kMaxSvgNumbers)
+    scan.fault = "holds " + std::to_string(numbers) + " numbers; art may have at most " +
+                 std::to_string(kMaxSvgNumbers);
+  else if (reach > origin + kMaxSvgReach * side)
+    scan.fault = "reaches " + text(reach) + ", more than " + text(kMaxSvgReach) +
+                 " times its picture's side away";
+  else if (enlarge > kMaxSvgEnlarge)
+    scan.fault = "has transforms enlarging " + text(enlarge) + " times; art may enlarge at most " +
+                 text(kMaxSvgEnlarge);
+  else if (dashes > kMaxSvgDashes)
+    scan.fault =
+        "may draw " + text(dashes) + " dashes; art may have at most " + text(kMaxSvgDashes);
+  scan.sweeps = 2 * elements;
+  return scan;
+}
+
+}  // namespace sdl
