@@ -9,6 +9,7 @@
 
 #include "app/boot.h"
 #include "app/options.h"
+#include "app/output_paths.h"
 #include "app/run_loop.h"
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
@@ -112,15 +113,32 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       return 2;
     }
   }
+  // No output may replace a file the run reads: the save (and what SQLite and the lock keep
+  // beside it), the script, the assets, or the other output.
+  const std::string prefsPath = opt.prefs.empty() ? defaultPrefsPath() : opt.prefs;
+  ReadFiles reads;
+  reads.addSave(prefsPath);
+  if (!opt.script.empty() && opt.script != "-") reads.addFile(opt.script, "it is the script");
+  reads.addFolder(assets, "it is inside the assets folder");
+  // Why an output file `file` (the recording or a screenshot) is refused, or "".
+  auto refused = [&reads](const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return std::string("it is a folder");
+    return reads.clash(file);
+  };
+
+  if (!opt.record.empty()) {
+    if (std::string why = refused(opt.record); !why.empty())
+      return usageError(err, "cannot write recording " + opt.record + ": " + why);
+    reads.addFile(opt.record, "it is the recording");
+  }
+  if (!opt.screenshot.empty()) {
+    if (std::string why = refused(opt.screenshot); !why.empty())
+      return usageError(err, "cannot write screenshot " + opt.screenshot + ": " + why);
+  }
   // The recording is opened before anything runs, so a file that cannot be written stops here.
   std::unique_ptr<std::ofstream> recordFile;
   if (!opt.record.empty()) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(opt.record, ec))
-      return usageError(err, "cannot write recording " + opt.record + ": it is a folder");
-    if (!opt.script.empty() && opt.script != "-" &&
-        std::filesystem::equivalent(opt.script, opt.record, ec))
-      return usageError(err, "cannot write recording " + opt.record + ": it is the script");
     recordFile = std::make_unique<std::ofstream>(opt.record, std::ios::binary | std::ios::trunc);
     if (!*recordFile) return usageError(err, "cannot write recording " + opt.record);
   }
@@ -129,7 +147,6 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   if (!seed && recordFile)
     seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 
-  std::string prefsPath = opt.prefs.empty() ? defaultPrefsPath() : opt.prefs;
   {
     std::error_code ec;
     auto folder = std::filesystem::path(prefsPath).parent_path();
@@ -139,6 +156,11 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   engine::Engine engine;
   ChosenBackend chosen = chooseBackend(engine, opt.headless, assets);
   std::unique_ptr<engine::Backend> backend = std::move(chosen.backend);
+  // Offscreen, a relative screenshot name goes to the window's own folder: checked there too.
+  if (const std::string shot = backend->screenshotPath(opt.screenshot); shot != opt.screenshot) {
+    if (std::string why = refused(shot); !why.empty())
+      return usageError(err, "cannot write screenshot " + opt.screenshot + ": " + why);
+  }
 
   BootConfig config;
   config.assets = assets;
@@ -164,6 +186,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       engine.postMessage({std::string(report->object), method, arg});
     }
   });
+  runner.guardOutputs([&reads](const std::string& file) { return reads.clash(file); });
 
   // Without a display and without a script, a short demo shows the game at work.
   std::unique_ptr<std::ifstream> demo;
