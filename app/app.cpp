@@ -9,7 +9,7 @@
 
 #include "app/boot.h"
 #include "app/options.h"
-#include "app/output_paths.h"
+#include "app/output_files.h"
 #include "app/run_loop.h"
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
@@ -19,6 +19,7 @@
 #include "engine/platform/ads_service.h"
 #include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
+#include "engine/platform/staged_file.h"
 #include "engine/prefs/pref_store.h"
 #include "game/publisher/host_protocol.h"
 #include "game/publisher/sim_host.h"
@@ -64,6 +65,37 @@ std::unique_ptr<engine::HostActivity> makeHost(const Options& opt) {
   sim.autoReports = opt.simVideo == "auto";
   return std::make_unique<game::SimHost>(std::move(sim));
 }
+
+// Ends the session's recording: its last lines, then the temporary file it was written to
+// during the run renamed onto its name, so FILE changes only once the recording is whole. A
+// crash never gets here: the temporary file (`.FILE.tmp-XXXXXX` beside FILE) keeps every line
+// written before it, flushed line by line, and FILE keeps what it held. A line that could not be
+// written or a failed rename keeps the temporary file too, and a warning names it.
+class RecordingEnd {
+ public:
+  RecordingEnd(engine::StagedFile& file, StagedStream& stream,
+               std::unique_ptr<SessionRecorder>& recorder)
+      : file_(file), stream_(stream), recorder_(recorder) {}
+  ~RecordingEnd() { now(); }
+  RecordingEnd(const RecordingEnd&) = delete;
+  RecordingEnd& operator=(const RecordingEnd&) = delete;
+
+  void now() {
+    if (!recorder_) return;
+    recorder_->finish();
+    recorder_.reset();
+    stream_.flush();
+    std::string why = stream_.error();
+    if (why.empty() && file_.commit(why)) return;
+    file_.keep();
+    engine::Log::warning("the session recording stays in " + file_.path() + " (" + why + ")");
+  }
+
+ private:
+  engine::StagedFile& file_;
+  StagedStream& stream_;
+  std::unique_ptr<SessionRecorder>& recorder_;
+};
 
 int usageError(std::ostream& err, const std::string& message) {
   err << "fridgefill: " << message << "\n";
@@ -137,14 +169,17 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       return usageError(err, "cannot write screenshot " + opt.screenshot + ": " + why);
   }
   // The recording is opened before anything runs, so a file that cannot be written stops here.
-  std::unique_ptr<std::ofstream> recordFile;
+  // It is written under a temporary name beside FILE while the run lasts (see RecordingEnd).
+  engine::StagedFile recordFile;
   if (!opt.record.empty()) {
-    recordFile = std::make_unique<std::ofstream>(opt.record, std::ios::binary | std::ios::trunc);
-    if (!*recordFile) return usageError(err, "cannot write recording " + opt.record);
+    std::string why;
+    if (!recordFile.open(opt.record, why))
+      return usageError(err, "cannot write recording " + opt.record);
+    reads.addFile(recordFile.path(), "it is the recording");
   }
   // A recording names its seed, so a run without one picks it here.
   std::optional<uint64_t> seed = opt.seed;
-  if (!seed && recordFile)
+  if (!seed && recordFile.isOpen())
     seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 
   {
@@ -172,10 +207,12 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   config.audio = backend->openAudio();
   boot(engine, std::move(config));
 
+  StagedStream recordStream(recordFile);
   std::unique_ptr<SessionRecorder> recorder;
-  if (recordFile)
-    recorder = std::make_unique<SessionRecorder>(engine, *recordFile,
+  if (recordFile.isOpen())
+    recorder = std::make_unique<SessionRecorder>(engine, recordStream,
                                                  recordingHeader(opt, *seed, opt.record));
+  RecordingEnd recordingEnd(recordFile, recordStream, recorder);  // also on a script error
 
   RunLoop loop(engine, *backend);
   ScriptRunner runner(loop, [&](const std::string& method, const std::string& arg) {
@@ -207,7 +244,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     loop.runPaced(*chosen.display, opt.frames.value_or(-1));  // play in real time
   else
     loop.runFrames(opt.frames.value_or(script ? 0 : 600));
-  if (recorder) recorder->finish();
+  recordingEnd.now();
   if (!opt.screenshot.empty()) {
     std::string why;
     if (!backend->screenshot(opt.screenshot, why)) engine::Log::warning("screenshot: " + why);

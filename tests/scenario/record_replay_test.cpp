@@ -4,6 +4,8 @@
 // recorded through the command line from a script; and one whose option values hold any bytes.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -337,6 +339,62 @@ TEST(RecordReplay, OptionValuesWithAnyBytesKeepTheHeaderToCommentsAndReplayAsThe
   ASSERT_EQ(replay.status, 0) << replay.joined();
   EXPECT_TRUE(replay.linesWith("[script]").empty()) << replay.joined();
   EXPECT_EQ(withoutScriptLines(replay.lines), withoutScriptLines(live.lines)) << text;
+}
+
+// While the run lasts, the recording is a temporary file beside its name, flushed line by line:
+// a crash leaves it there with the lines before it and the file of that name as it was; a run
+// that ends renames it into place.
+TEST(RecordReplay, UntilTheRunEndsTheRecordingIsATemporaryFileThatACrashLeavesBehind) {
+  TempDir dir;
+  const std::string recording = dir.file("session.txt");
+  std::ofstream(recording) << "an older recording\n";
+  int toGame[2], fromGame[2];
+  ASSERT_EQ(pipe(toGame), 0);
+  ASSERT_EQ(pipe(fromGame), 0);
+  const std::string prefs = dir.file("prefs.db");
+  const pid_t game = fork();
+  ASSERT_GE(game, 0);
+  if (game == 0) {
+    dup2(toGame[0], 0);
+    dup2(fromGame[1], 1);
+    for (int fd : {toGame[0], toGame[1], fromGame[0], fromGame[1]}) close(fd);
+    execl(FF_FRIDGEFILL_BIN, "fridgefill", "--headless", "--seed", "3", "--prefs", prefs.c_str(),
+          "--script", "-", "--record", recording.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toGame[0]);
+  close(fromGame[1]);
+  const std::string script = "frames 2\nkey left down\nframes 2\necho marker\n";
+  ASSERT_EQ(write(toGame[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+  // The program answers the echo, then waits for the next line: it is killed there.
+  std::string out;
+  char buf[256];
+  for (ssize_t n;
+       out.find("\nmarker\n") == std::string::npos && (n = read(fromGame[0], buf, sizeof buf)) > 0;)
+    out.append(buf, static_cast<size_t>(n));
+  kill(game, SIGKILL);
+  waitpid(game, nullptr, 0);
+  close(toGame[1]);
+  close(fromGame[0]);
+  ASSERT_NE(out.find("\nmarker\n"), std::string::npos) << out;
+
+  EXPECT_EQ(fileText(recording), "an older recording\n");
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().starts_with(".session.txt.tmp-")) left.push_back(e.path());
+  ASSERT_EQ(left.size(), 1u);
+  const std::string partial = fileText(left[0]);
+  EXPECT_TRUE(partial.starts_with("# Fridge Fill session recording")) << partial;
+  EXPECT_TRUE(partial.ends_with("\nframes 2\nkey left down\n")) << partial;
+
+  // A run that ends puts its recording in place (the crash's stays where it was).
+  RunResult r = testing_support::runScript("frames 2\n", {"--record", recording});
+  ASSERT_EQ(r.status, 0) << r.joined();
+  EXPECT_TRUE(fileText(recording).ends_with("\nframes 2\nquit\n"));
+  int temporary = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    temporary += e.path().filename().string().starts_with(".session.txt.tmp-");
+  EXPECT_EQ(temporary, 1);
 }
 
 struct BadRecordCase {

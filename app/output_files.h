@@ -1,8 +1,14 @@
-// What a run's output files (the recording, screenshots) may not land on: the files it reads.
+// A run's output files (the recording, screenshots): what they may not land on (the files the
+// run reads), and a stream that writes a staged file.
 #pragma once
 
+#include <array>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
+
+#include "engine/platform/staged_file.h"
 
 namespace app {
 
@@ -34,5 +40,28 @@ class ReadFiles {
 bool sameFile(const std::string& a, const std::string& b);
 /// True when `file` is `folder` or lies inside it, both resolved as `sameFile` does.
 bool insideFolder(const std::string& file, const std::string& folder);
+
+/// An output stream writing `file` (an open staged file). `flush()` writes what is buffered at
+/// once. The first failed write (a full disk) sets the stream's badbit and is kept in
+/// `error()`; nothing more is written after it.
+class StagedStream final : public std::ostream {
+ public:
+  explicit StagedStream(engine::StagedFile& file);
+  const std::string& error() const { return buffer_.error; }
+
+ private:
+  struct Buffer final : std::streambuf {
+    explicit Buffer(engine::StagedFile& f) : file(&f) {
+      setp(bytes.data(), bytes.data() + bytes.size());
+    }
+    engine::StagedFile* file;
+    std::array<char, 4096> bytes{};
+    std::string error;
+    bool drain();
+    int_type overflow(int_type c) override;
+    int sync() override;
+  };
+  Buffer buffer_;
+};
 
 }  // namespace app

@@ -1,5 +1,5 @@
-// Comparing paths by what they name, not by how they are spelled.
-#include "app/output_paths.h"
+// Comparing paths by what they name, not by how they are spelled; the stream of a staged file.
+#include "app/output_files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -68,6 +68,29 @@ std::string ReadFiles::clash(const std::string& file) const {
   for (const Entry& e : entries_)
     if (e.folder ? insideFolder(file, e.path) : sameFile(file, e.path)) return e.reason;
   return {};
+}
+
+StagedStream::StagedStream(engine::StagedFile& file) : std::ostream(nullptr), buffer_(file) {
+  rdbuf(&buffer_);
+}
+
+bool StagedStream::Buffer::drain() {
+  if (!error.empty()) return false;
+  const std::string_view pending(pbase(), static_cast<size_t>(pptr() - pbase()));
+  setp(bytes.data(), bytes.data() + bytes.size());
+  return pending.empty() || file->write(pending, error);
+}
+
+StagedStream::Buffer::int_type StagedStream::Buffer::overflow(int_type c) {
+  if (!drain()) return traits_type::eof();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
+}
+
+int StagedStream::Buffer::sync() {
+  return drain() ? 0 : -1;
 }
 
 }  // namespace app
