@@ -247,7 +247,15 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   recordingEnd.now();
   if (!opt.screenshot.empty()) {
     std::string why;
-    if (!backend->screenshot(opt.screenshot, why)) engine::Log::warning("screenshot: " + why);
+    if (!backend->screenshot(opt.screenshot, why)) {
+      // Headless there is nothing to take; in the window, a picture that was not written is.
+      if (!backend->takesScreenshots()) {
+        engine::Log::warning("screenshot: " + why);
+      } else {
+        engine::Log::error("screenshot: " + why);
+        return 2;
+      }
+    }
   }
   return 0;
 }
