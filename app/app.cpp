@@ -9,6 +9,7 @@
 
 #include "app/boot.h"
 #include "app/options.h"
+#include "app/output_files.h"
 #include "app/run_loop.h"
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/ads_service.h"
 #include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
+#include "engine/platform/staged_file.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/save_lock.h"
 #include "game/publisher/host_protocol.h"
@@ -71,6 +73,37 @@ void errorLine(std::ostream& err, const std::string& message) {
   err << "fridgefill: " << engine::Log::escaped(message) << "\n";
 }
 
+// Ends the session's recording: its last lines, then the temporary file it was written to
+// during the run renamed onto its name, so FILE changes only once the recording is whole. A
+// crash never gets here: the temporary file (`.FILE.tmp-XXXXXX` beside FILE) keeps every line
+// written before it, flushed line by line, and FILE keeps what it held. A line that could not be
+// written or a failed rename keeps the temporary file too, and a warning names it.
+class RecordingEnd {
+ public:
+  RecordingEnd(engine::StagedFile& file, StagedStream& stream,
+               std::unique_ptr<SessionRecorder>& recorder)
+      : file_(file), stream_(stream), recorder_(recorder) {}
+  ~RecordingEnd() { now(); }
+  RecordingEnd(const RecordingEnd&) = delete;
+  RecordingEnd& operator=(const RecordingEnd&) = delete;
+
+  void now() {
+    if (!recorder_) return;
+    recorder_->finish();
+    recorder_.reset();
+    stream_.flush();
+    std::string why = stream_.error();
+    if (why.empty() && file_.commit(why)) return;
+    file_.keep();
+    engine::Log::warning("the session recording stays in " + file_.path() + " (" + why + ")");
+  }
+
+ private:
+  engine::StagedFile& file_;
+  StagedStream& stream_;
+  std::unique_ptr<SessionRecorder>& recorder_;
+};
+
 int usageError(std::ostream& err, const std::string& message) {
   errorLine(err, message);
   printUsage(err, defaultAssets());
@@ -119,24 +152,29 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       return 2;
     }
   }
-  // The recording is opened before anything runs, so a file that cannot be written stops here.
-  std::unique_ptr<std::ofstream> recordFile;
-  if (!opt.record.empty()) {
+  // No output may replace a file the run reads: the save (and what SQLite and the lock keep
+  // beside it), the script, the assets, or the other output.
+  const std::string prefsPath = opt.prefs.empty() ? defaultPrefsPath() : opt.prefs;
+  ReadFiles reads;
+  reads.addSave(prefsPath);
+  if (!opt.script.empty() && opt.script != "-") reads.addFile(opt.script, "it is the script");
+  reads.addFolder(assets, "it is inside the assets folder");
+  // Why an output file `file` (the recording or a screenshot) is refused, or "".
+  auto refused = [&reads](const std::string& file) {
     std::error_code ec;
-    if (std::filesystem::is_directory(opt.record, ec))
-      return usageError(err, "cannot write recording " + opt.record + ": it is a folder");
-    if (!opt.script.empty() && opt.script != "-" &&
-        std::filesystem::equivalent(opt.script, opt.record, ec))
-      return usageError(err, "cannot write recording " + opt.record + ": it is the script");
-    recordFile = std::make_unique<std::ofstream>(opt.record, std::ios::binary | std::ios::trunc);
-    if (!*recordFile) return usageError(err, "cannot write recording " + opt.record);
-  }
-  // A recording names its seed, so a run without one picks it here.
-  std::optional<uint64_t> seed = opt.seed;
-  if (!seed && recordFile)
-    seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    if (std::filesystem::is_directory(file, ec)) return std::string("it is a folder");
+    return reads.clash(file);
+  };
 
-  std::string prefsPath = opt.prefs.empty() ? defaultPrefsPath() : opt.prefs;
+  if (!opt.record.empty()) {
+    if (std::string why = refused(opt.record); !why.empty())
+      return usageError(err, "cannot write recording " + opt.record + ": " + why);
+    reads.addFile(opt.record, "it is the recording");
+  }
+  if (!opt.screenshot.empty()) {
+    if (std::string why = refused(opt.screenshot); !why.empty())
+      return usageError(err, "cannot write screenshot " + opt.screenshot + ": " + why);
+  }
   {
     std::error_code ec;
     auto folder = std::filesystem::path(prefsPath).parent_path();
@@ -149,10 +187,28 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     errorLine(err, saveLock.problem());
     return 2;
   }
+  // The recording is opened before anything runs, so a file that cannot be written stops here.
+  // It is written under a temporary name beside FILE while the run lasts (see RecordingEnd).
+  engine::StagedFile recordFile;
+  if (!opt.record.empty()) {
+    std::string why;
+    if (!recordFile.open(opt.record, why))
+      return usageError(err, "cannot write recording " + opt.record);
+    reads.addFile(recordFile.path(), "it is the recording");
+  }
+  // A recording names its seed, so a run without one picks it here.
+  std::optional<uint64_t> seed = opt.seed;
+  if (!seed && recordFile.isOpen())
+    seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 
   engine::Engine engine;
   ChosenBackend chosen = chooseBackend(engine, opt.headless, assets);
   std::unique_ptr<engine::Backend> backend = std::move(chosen.backend);
+  // Offscreen, a relative screenshot name goes to the window's own folder: checked there too.
+  if (const std::string shot = backend->screenshotPath(opt.screenshot); shot != opt.screenshot) {
+    if (std::string why = refused(shot); !why.empty())
+      return usageError(err, "cannot write screenshot " + opt.screenshot + ": " + why);
+  }
 
   BootConfig config;
   config.assets = assets;
@@ -164,10 +220,12 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   config.audio = backend->openAudio();
   boot(engine, std::move(config));
 
+  StagedStream recordStream(recordFile);
   std::unique_ptr<SessionRecorder> recorder;
-  if (recordFile)
-    recorder = std::make_unique<SessionRecorder>(engine, *recordFile,
+  if (recordFile.isOpen())
+    recorder = std::make_unique<SessionRecorder>(engine, recordStream,
                                                  recordingHeader(opt, *seed, opt.record));
+  RecordingEnd recordingEnd(recordFile, recordStream, recorder);  // also on a script error
 
   RunLoop loop(engine, *backend);
   ScriptRunner runner(loop, [&](const std::string& method, const std::string& arg) {
@@ -178,6 +236,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       engine.postMessage({std::string(report->object), method, arg});
     }
   });
+  runner.guardOutputs([&reads](const std::string& file) { return reads.clash(file); });
 
   // Without a display and without a script, a short demo shows the game at work.
   std::unique_ptr<std::ifstream> demo;
@@ -198,10 +257,18 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     loop.runPaced(*chosen.display, opt.frames.value_or(-1));  // play in real time
   else
     loop.runFrames(opt.frames.value_or(script ? 0 : 600));
-  if (recorder) recorder->finish();
+  recordingEnd.now();
   if (!opt.screenshot.empty()) {
     std::string why;
-    if (!backend->screenshot(opt.screenshot, why)) engine::Log::warning("screenshot: " + why);
+    if (!backend->screenshot(opt.screenshot, why)) {
+      // Headless there is nothing to take; in the window, a picture that was not written is.
+      if (!backend->takesScreenshots()) {
+        engine::Log::warning("screenshot: " + why);
+      } else {
+        engine::Log::error("screenshot: " + why);
+        return 2;
+      }
+    }
   }
   return 0;
 }

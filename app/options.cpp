@@ -133,7 +133,8 @@ void printUsage(std::ostream& out, const std::string& assetsDefault) {
          "                       default: 600 headless without a script, unlimited in the window\n"
          "  --screenshot FILE    save a PNG of the last frame when stopping (window)\n"
          "  --record FILE        write the session's input to FILE as a script that replays it\n"
-         "                       (--headless --script FILE with the same --seed); default: none\n"
+         "                       (--headless --script FILE with the same --seed); until the\n"
+         "                       run ends it is .FILE.tmp-XXXXXX beside FILE; default: none\n"
          "  --help               this text\n"
          "  --version            the program version\n";
 }

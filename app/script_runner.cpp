@@ -625,8 +625,14 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo) {
   if (cmd == "screenshot") {
     std::string file(trim(rest));
     if (file.empty()) return fail(lineNo, "screenshot needs FILE");
-    if (!loop_.backend().screenshot(file, err)) note(lineNo, "screenshot ignored: " + err);
-    return true;
+    if (guard_) {
+      if (std::string why = guard_(loop_.backend().screenshotPath(file)); !why.empty())
+        return fail(lineNo, "cannot write screenshot " + file + ": " + why);
+    }
+    if (loop_.backend().screenshot(file, err)) return true;
+    if (!loop_.backend().takesScreenshots())
+      return note(lineNo, "screenshot ignored: " + err), true;
+    return fail(lineNo, "screenshot: " + err);
   }
   if (cmd == "quit") {
     done_ = true;

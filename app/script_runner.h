@@ -28,7 +28,12 @@ class ScriptRunner final : public Driver {
   /// The longest script line read; a longer one is a script error.
   static constexpr size_t kMaxLineBytes = 1 << 20;
 
+  /// Why `screenshot FILE` may not write FILE (a file the run reads), or "" when it may.
+  using OutputGuard = std::function<std::string(const std::string& file)>;
+
   ScriptRunner(RunLoop& loop, HostReport hostReport);
+  /// Checks every `screenshot FILE` (where the backend would write it) with `guard` first.
+  void guardOutputs(OutputGuard guard) { guard_ = std::move(guard); }
 
   /// Runs every command of `in` through the run loop. Returns 0, or 2 after a script error
   /// (an unreadable script included).
@@ -58,6 +63,7 @@ class ScriptRunner final : public Driver {
   RunLoop& loop_;
   engine::Engine& engine_;
   HostReport hostReport_;
+  OutputGuard guard_;
   std::istream* in_ = nullptr;
   int lineNo_ = 0;
   int status_ = 0;

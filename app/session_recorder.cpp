@@ -165,10 +165,75 @@ bool plainShellWord(const std::string& s) {
   return true;
 }
 
+// Length of the well-formed UTF-8 sequence of a printable character at s[i]: 1 for printable
+// ASCII, 0 for a control byte (C0, DEL, or a C1 control's two bytes) or a byte that starts no
+// well-formed sequence.
+size_t printableLength(std::string_view s, size_t i) {
+  const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = at(i);
+  if (lead < 0x80) return lead >= 0x20 && lead < 0x7f ? 1 : 0;
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xbf;  // the second byte's range
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    if (lead == 0xc2) low = 0xa0;  // U+0080..U+009F are the C1 controls
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    if (lead == 0xe0) low = 0xa0;   // overlong below U+0800
+    if (lead == 0xed) high = 0x9f;  // surrogates
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    if (lead == 0xf0) low = 0x90;   // overlong below U+10000
+    if (lead == 0xf4) high = 0x8f;  // beyond U+10FFFF
+  } else {
+    return 0;
+  }
+  if (s.size() - i < length || at(i + 1) < low || at(i + 1) > high) return 0;
+  for (size_t k = 2; k < length; ++k)
+    if (at(i + k) < 0x80 || at(i + k) > 0xbf) return 0;
+  return length;
+}
+
+// `s` as one word a POSIX shell gives back exactly, on one line: as it is when it has nothing
+// a shell reads specially, in single quotes when it is printable text, else in bash's ANSI-C
+// quotes ($'...'), where control bytes and bytes outside UTF-8 are escapes.
 std::string shellQuoted(const std::string& s) {
   if (plainShellWord(s)) return s;
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  bool printable = true;
+  for (size_t i = 0, n = 0; i < s.size() && printable; i += n)
+    printable = (n = printableLength(s, i)) > 0;
+  if (printable) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+  }
+  std::string out = "$'";
+  for (size_t i = 0; i < s.size();) {
+    const size_t n = printableLength(s, i);
+    const char c = s[i];
+    if (n > 1) {
+      out.append(s, i, n);
+      i += n;
+      continue;
+    }
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\\' || c == '\'') {
+      out += '\\';
+      out += c;
+    } else if (n == 0 || c == '!') {  // '!' too: an interactive bash expands history there
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(c));
+      out += buf;
+    } else {
+      out += c;
+    }
+    ++i;
+  }
   return out + "'";
 }
 

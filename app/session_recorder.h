@@ -84,7 +84,8 @@ std::string escapeArgument(const std::string& text);
 
 /// The recording's header: what it is, the command line that replays it (`file` as the script,
 /// `seed` as the seed, every option of `options` that changes the run) and the save it starts
-/// from.
+/// from. Values are quoted so that a shell gives each back exactly (bash's `$'...'` for control
+/// bytes and bytes outside UTF-8): no line holds a raw LF or CR, whatever the options hold.
 std::vector<std::string> recordingHeader(const Options& options, uint64_t seed,
                                          const std::string& file);
 

@@ -25,6 +25,7 @@ class HeadlessBackend final : public Backend {
   double frameSeconds() override { return kFrameSeconds; }
   void paint(const DrawList&) override {}
   bool screenshot(const std::string& file, std::string& error) override;
+  bool takesScreenshots() const override { return false; }
 
  private:
   std::unique_ptr<AudioOutput> audioOverride_;

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "backends/sdl/art_cache.h"
 #include "backends/sdl/text_cache.h"
 #include "engine/platform/log.h"
+#include "engine/platform/staged_file.h"
 #include "engine/render/render.h"
 
 namespace sdl {
@@ -428,6 +430,38 @@ size_t Painter::artCacheSize() const {
   return impl_->art.rasterCount();
 }
 
+namespace {
+
+// An SDL stream appending what is written to `bytes`; closing it frees it.
+SDL_RWops* memoryWriter(std::string& bytes) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->size = [](SDL_RWops* self) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    // Only where the end is: what a writer asks to learn its place.
+    if (offset != 0 || whence == RW_SEEK_SET)
+      return SDL_SetError("cannot seek in a PNG being made");
+    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
 bool savePng(SDL_Renderer* renderer, const SDL_Rect* area, const std::string& file,
              std::string& error) {
   SDL_Rect r{0, 0, 0, 0};
@@ -448,14 +482,18 @@ bool savePng(SDL_Renderer* renderer, const SDL_Rect* area, const std::string& fi
   }
   bool ok = SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGB24, surface->pixels,
                                  surface->pitch) == 0;
-  if (!ok)
-    error = std::string("cannot read the frame's pixels: ") + SDL_GetError();
-  else if (IMG_SavePNG(surface, file.c_str()) != 0) {
+  if (!ok) error = std::string("cannot read the frame's pixels: ") + SDL_GetError();
+  // Encoded in memory, then written whole: SDL_image does not report a failed write (a full
+  // disk left a cut-off picture that it called saved).
+  std::string png;
+  if (ok && IMG_SavePNG_RW(surface, memoryWriter(png), 1) != 0) {
     ok = false;
     error = "cannot write " + file + ": " + IMG_GetError();
   }
   SDL_FreeSurface(surface);
-  return ok;
+  if (!ok) return false;
+  engine::StagedFile out;
+  return out.open(file, error) && out.write(png, error) && out.commit(error);
 }
 
 }  // namespace sdl

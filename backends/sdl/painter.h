@@ -43,6 +43,8 @@ class Painter {
 };
 
 /// Writes the renderer's current target (or `area` of it) as a PNG. Call before presenting.
+/// The file is written under a temporary name beside it and renamed into place when whole
+/// (`engine::StagedFile`): a failed write (a full disk) is an error and leaves any old file.
 bool savePng(SDL_Renderer* renderer, const SDL_Rect* area, const std::string& file,
              std::string& error);
 

@@ -363,10 +363,16 @@ void SdlBackend::present() {
   paint(engine_.drawList());
 }
 
+std::string SdlBackend::screenshotPath(const std::string& file) const {
+  const std::filesystem::path path(file);
+  if (path.is_relative() && !screenshotFolder_.empty())
+    return (std::filesystem::path(screenshotFolder_) / path).string();
+  return file;
+}
+
 bool SdlBackend::screenshot(const std::string& file, std::string& error) {
-  std::filesystem::path path(file);
-  if (path.is_relative() && !screenshotFolder_.empty()) {
-    path = screenshotFolder_ / path;
+  const std::filesystem::path path(screenshotPath(file));
+  if (path.string() != file) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
   }

@@ -56,6 +56,7 @@ class SdlBackend final : public engine::Backend {
   /// Paints the last frame again and writes the letterboxed screen as a PNG. A relative file
   /// name is taken in the screenshot folder, when one is set.
   bool screenshot(const std::string& file, std::string& error) override;
+  std::string screenshotPath(const std::string& file) const override;
 
   /// Shows the last frame again: a display refresh without a new engine frame.
   void present();

@@ -28,6 +28,11 @@ class Backend {
   virtual void paint(const DrawList& list) = 0;
   /// Saves a PNG of the last frame; false with `error` set when it cannot.
   virtual bool screenshot(const std::string& file, std::string& error) = 0;
+  /// False for a backend that paints nothing, whose `screenshot` always says so: no failure
+  /// of writing, only nothing to take.
+  virtual bool takesScreenshots() const { return true; }
+  /// Where `screenshot(file)` writes (a backend may put relative names in a folder of its own).
+  virtual std::string screenshotPath(const std::string& file) const { return file; }
 };
 
 }  // namespace engine

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -55,6 +60,141 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadArgs>& info) {
       return "Case" + std::to_string(info.index);
     });
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+/// A folder with the files a run reads: a save, a script and an assets folder (only names: a
+/// refused run reads none of them), a symbolic link and a hard link to the save, and a link to
+/// the assets folder.
+struct ReadFilesDir {
+  TempDir dir;
+  const std::string prefs = dir.file("prefs.db");
+  const std::string script = dir.file("run.script");
+  const std::string assets = dir.file("assets");
+  ReadFilesDir() {
+    std::filesystem::create_directories(assets + "/My");
+    std::filesystem::create_directory(dir.file("sub"));
+    std::ofstream(prefs) << "SAVE";
+    std::ofstream(script) << "frames 1\n";
+    std::ofstream(assets + "/My/lang") << "LANG";
+    std::filesystem::create_symlink(prefs, dir.file("link.db"));
+    std::filesystem::create_hard_link(prefs, dir.file("hard.db"));
+    std::filesystem::create_directory_symlink(assets, dir.file("alias"));
+  }
+  std::vector<std::string> args(const std::vector<std::string>& more) const {
+    std::vector<std::string> all = {"--headless", "--prefs",  prefs, "--script",
+                                    script,       "--assets", assets};
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  }
+  /// Every file it holds, with its bytes.
+  std::map<std::string, std::string> contents() const {
+    std::map<std::string, std::string> all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+      if (e.is_regular_file() && !e.is_symlink()) all[e.path().string()] = fileText(e.path());
+    return all;
+  }
+};
+
+struct OutputCase {
+  const char* name;
+  const char* option;  ///< --record or --screenshot
+  std::string file;    ///< "DIR/" stands for the folder of the files read
+  std::string reason;
+};
+
+class OutputOverAReadFile : public ::testing::TestWithParam<OutputCase> {};
+
+// Whatever its spelling, an output naming a file the run reads stops the run before anything
+// runs, and every file stays as it was.
+TEST_P(OutputOverAReadFile, IsRefusedBeforeAnythingRuns) {
+  const OutputCase& c = GetParam();
+  ReadFilesDir f;
+  std::string file = c.file;
+  if (file.starts_with("DIR/")) file = f.dir.file(file.substr(4));
+  if (file.starts_with("REL/"))  // relative to the current folder
+    file = std::filesystem::relative(f.dir.file(file.substr(4))).string();
+  const auto before = f.contents();
+  std::vector<std::string> more = {c.option, file};
+  if (std::string(c.option) == "--screenshot")
+    more.insert(more.end(), {"--record", f.dir.file("rec.txt")});
+  auto r = runArgs(f.args(more));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.lines.empty()) << r.joined();
+  const std::string what = std::string(c.option) == "--record" ? "recording " : "screenshot ";
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "fridgefill: cannot write " + what + file + ": " + c.reason);
+  EXPECT_NE(r.err.find("usage: fridgefill"), std::string::npos);
+  EXPECT_TRUE(f.contents() == before) << "a file changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, OutputOverAReadFile,
+    ::testing::Values(
+        OutputCase{"SaveThroughDotDot", "--record", "DIR/sub/../prefs.db", "it is the save file"},
+        OutputCase{"SaveThroughALink", "--screenshot", "DIR/link.db", "it is the save file"},
+        OutputCase{"SaveByAHardLink", "--record", "DIR/hard.db", "it is the save file"},
+        OutputCase{"WriteAheadLogNotYetThere", "--record", "DIR/./prefs.db-wal",
+                   "it is the save's write-ahead log"},
+        OutputCase{"SharedMemoryIndex", "--screenshot", "DIR/sub/../prefs.db-shm",
+                   "it is the save's shared-memory index"},
+        OutputCase{"Journal", "--record", "DIR/prefs.db-journal",
+                   "it is the save's rollback journal"},
+        OutputCase{"LockFile", "--screenshot", "DIR/prefs.db.lock", "it is the save's lock file"},
+        OutputCase{"Script", "--screenshot", "REL/run.script", "it is the script"},
+        OutputCase{"AnAsset", "--record", "DIR/assets/My/lang", "it is inside the assets folder"},
+        OutputCase{"ANewFileInTheAssetsThroughALink", "--screenshot", "DIR/alias/shot.png",
+                   "it is inside the assets folder"},
+        OutputCase{"TheRecording", "--screenshot", "REL/rec.txt", "it is the recording"},
+        OutputCase{"AFolder", "--screenshot", "DIR/sub", "it is a folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OutputOverAReadFile, TheDefaultSaveIsGuardedToo) {
+  TempDir data;
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string kept = old ? old : "";
+  setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+  const std::string save = data.file("fridgefill/prefs.db");
+  auto r = runArgs({"--headless", "--frames", "1", "--record", save});
+  if (old)
+    setenv("XDG_DATA_HOME", kept.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(r.status, 2) << r.joined();
+  EXPECT_TRUE(
+      r.err.starts_with("fridgefill: cannot write recording " + save + ": it is the save file\n"))
+      << r.err;
+}
+
+// In a script, `screenshot FILE` is held to the same rule, in either backend.
+TEST(OutputOverAReadFile, AScriptScreenshotOverOneIsAScriptError) {
+  ReadFilesDir f;
+  const std::string rec = f.dir.file("rec.txt");
+  std::filesystem::create_directory_symlink(FF_DEFAULT_ASSETS, f.dir.file("game"));
+  for (auto [file, reason] : std::vector<std::pair<std::string, std::string>>{
+           {f.dir.file("link.db"), "it is the save file"},
+           {f.prefs + "-wal", "it is the save's write-ahead log"},
+           {f.script, "it is the script"},
+           {f.dir.file("game/My/shot.png"), "it is inside the assets folder"},
+           {rec, "it is the recording"}}) {
+    std::ofstream(f.script) << "echo before\nscreenshot " << file << "\necho after\n";
+    const auto before = f.contents();
+    auto r = runArgs(f.args({"--record", rec, "--assets", FF_DEFAULT_ASSETS}));
+    EXPECT_EQ(r.status, 2) << file;
+    EXPECT_TRUE(r.has("before")) << r.joined();
+    EXPECT_EQ(r.lines.back(), "[script] line 2: cannot write screenshot " + file + ": " + reason)
+        << r.joined();
+    EXPECT_FALSE(r.has("after"));
+    EXPECT_EQ(fileText(f.script), before.at(f.script)) << file;
+    EXPECT_EQ(fileText(f.assets + "/My/lang"), "LANG") << file;
+    EXPECT_TRUE(fileText(rec).ends_with("quit\n")) << file;
+  }
+}
 
 TEST(CommandLine, HelpListsEveryOptionWithItsDefault) {
   auto r = runArgs({"--help"});

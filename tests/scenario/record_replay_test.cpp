@@ -1,9 +1,15 @@
 // A recorded session replays to the same saved state and the same log: a run driven by raw
 // pointer events at the points the scene shows (the notice, the menu, level 1 won, the next
-// level), with held presses, a drag, keys and a lost focus over varied frame gaps; and a run
-// recorded through the command line from a script.
+// level), with held presses, a drag, keys and a lost focus over varied frame gaps; a run
+// recorded through the command line from a script; and one whose option values hold any bytes.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -259,6 +265,136 @@ TEST(RecordReplay, AScriptedRunRecordedFromTheCommandLineReplaysTheSame) {
   EXPECT_EQ(withoutScriptLines(replay.lines), withoutScriptLines(live.lines)) << text;
   engine::PrefStore liveSave(dir.file("live.db")), replaySave(dir.file("replay.db"));
   EXPECT_EQ(savedState(replaySave), savedState(liveSave));
+}
+
+// The words a POSIX shell (bash) makes of `command`, with `fridgefill` standing for a command
+// that prints its arguments.
+std::vector<std::string> shellWords(const std::string& command, const std::string& folder) {
+  const std::string file = folder + "/words.sh";
+  std::ofstream(file, std::ios::binary) << "fridgefill() { printf '%s\\0' \"$@\"; }\n"
+                                        << command << "\n";
+  FILE* p = popen(("bash " + file).c_str(), "r");
+  std::string out;
+  char buf[256];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  pclose(p);
+  std::vector<std::string> words;
+  for (size_t at = 0, end; (end = out.find('\0', at)) != std::string::npos; at = end + 1)
+    words.push_back(out.substr(at, end - at));
+  return words;
+}
+
+TEST(RecordReplay, OptionValuesWithAnyBytesKeepTheHeaderToCommentsAndReplayAsThemselves) {
+  if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no bash to read the replay line back";
+  TempDir dir;
+  // A line feed, a carriage return, quotes, blanks, a byte outside UTF-8 and a script command
+  // after a line feed, in every value the header names.
+  const std::string channel = "vivo\nquit\necho injected 'x' \\ $HOME !";
+  const std::string prefs = dir.file("my save\r\nframes 9.db");
+  const std::string assets = dir.file("as'sets\xff\x01");
+  const std::string recording = dir.file("rec\necho recorded.txt");
+  std::filesystem::create_directory_symlink(FF_DEFAULT_ASSETS, assets);
+  const std::vector<std::string> options = {"--assets", assets, "--channel", channel};
+  std::vector<std::string> args = {"--headless", "--seed", "5",        "--prefs", prefs,
+                                   "--script",   "-",      "--record", recording};
+  args.insert(args.end(), options.begin(), options.end());
+  RunResult live = testing_support::runArgs(
+      args, "frames 3\nkey left down\nframes 2\nkey left up\nframes 1\nquit\n");
+  ASSERT_EQ(live.status, 0) << live.joined() << live.err;
+
+  const std::string text = fileText(recording);
+  EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+  std::vector<std::string> commands;
+  std::string replayLine, saveLine;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (l.starts_with("# Replay: ")) replayLine = l.substr(10);
+    if (l.starts_with("# It starts from")) saveLine = l;
+    if (!l.starts_with("#")) commands.push_back(l);
+  }
+  EXPECT_EQ(commands, (std::vector<std::string>{"frames 3", "key left down", "frames 2",
+                                                "key left up", "frames 1", "quit"}))
+      << text;
+
+  // The replay line is a shell command giving back every value as it was.
+  std::vector<std::string> expected = {"--headless", "--seed", "5"};
+  expected.insert(expected.end(), options.begin(), options.end());
+  expected.insert(expected.end(), {"--script", recording});
+  EXPECT_EQ(shellWords(replayLine, dir.path()), expected) << replayLine;
+  const std::string prefsAt = "(--prefs ", prefsEnd = " as it was before the session):";
+  ASSERT_TRUE(saveLine.find(prefsAt) != std::string::npos && saveLine.ends_with(prefsEnd))
+      << saveLine;
+  const size_t from = saveLine.find(prefsAt) + prefsAt.size();
+  EXPECT_EQ(
+      shellWords("fridgefill " + saveLine.substr(from, saveLine.size() - prefsEnd.size() - from),
+                 dir.path()),
+      std::vector<std::string>{prefs})
+      << saveLine;
+
+  // Replayed through the script runner: the recorded commands and nothing else.
+  std::vector<std::string> replayArgs = {"--headless",          "--seed",   "5",      "--prefs",
+                                         dir.file("replay.db"), "--script", recording};
+  replayArgs.insert(replayArgs.end(), options.begin(), options.end());
+  RunResult replay = testing_support::runArgs(replayArgs);
+  ASSERT_EQ(replay.status, 0) << replay.joined();
+  EXPECT_TRUE(replay.linesWith("[script]").empty()) << replay.joined();
+  EXPECT_EQ(withoutScriptLines(replay.lines), withoutScriptLines(live.lines)) << text;
+}
+
+// While the run lasts, the recording is a temporary file beside its name, flushed line by line:
+// a crash leaves it there with the lines before it and the file of that name as it was; a run
+// that ends renames it into place.
+TEST(RecordReplay, UntilTheRunEndsTheRecordingIsATemporaryFileThatACrashLeavesBehind) {
+  TempDir dir;
+  const std::string recording = dir.file("session.txt");
+  std::ofstream(recording) << "an older recording\n";
+  int toGame[2], fromGame[2];
+  ASSERT_EQ(pipe(toGame), 0);
+  ASSERT_EQ(pipe(fromGame), 0);
+  const std::string prefs = dir.file("prefs.db");
+  const pid_t game = fork();
+  ASSERT_GE(game, 0);
+  if (game == 0) {
+    dup2(toGame[0], 0);
+    dup2(fromGame[1], 1);
+    for (int fd : {toGame[0], toGame[1], fromGame[0], fromGame[1]}) close(fd);
+    execl(FF_FRIDGEFILL_BIN, "fridgefill", "--headless", "--seed", "3", "--prefs", prefs.c_str(),
+          "--script", "-", "--record", recording.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toGame[0]);
+  close(fromGame[1]);
+  const std::string script = "frames 2\nkey left down\nframes 2\necho marker\n";
+  ASSERT_EQ(write(toGame[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+  // The program answers the echo, then waits for the next line: it is killed there.
+  std::string out;
+  char buf[256];
+  for (ssize_t n;
+       out.find("\nmarker\n") == std::string::npos && (n = read(fromGame[0], buf, sizeof buf)) > 0;)
+    out.append(buf, static_cast<size_t>(n));
+  kill(game, SIGKILL);
+  waitpid(game, nullptr, 0);
+  close(toGame[1]);
+  close(fromGame[0]);
+  ASSERT_NE(out.find("\nmarker\n"), std::string::npos) << out;
+
+  EXPECT_EQ(fileText(recording), "an older recording\n");
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().starts_with(".session.txt.tmp-")) left.push_back(e.path());
+  ASSERT_EQ(left.size(), 1u);
+  const std::string partial = fileText(left[0]);
+  EXPECT_TRUE(partial.starts_with("# Fridge Fill session recording")) << partial;
+  EXPECT_TRUE(partial.ends_with("\nframes 2\nkey left down\n")) << partial;
+
+  // A run that ends puts its recording in place (the crash's stays where it was).
+  RunResult r = testing_support::runScript("frames 2\n", {"--record", recording});
+  ASSERT_EQ(r.status, 0) << r.joined();
+  EXPECT_TRUE(fileText(recording).ends_with("\nframes 2\nquit\n"));
+  int temporary = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    temporary += e.path().filename().string().starts_with(".session.txt.tmp-");
+  EXPECT_EQ(temporary, 1);
 }
 
 struct BadRecordCase {

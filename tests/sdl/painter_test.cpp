@@ -4,7 +4,11 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <filesystem>
@@ -614,12 +618,54 @@ TEST(SavePng, WritesAReadablePngAndFailsCleanlyOnABadPath) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->w, 20);
   SDL_FreeSurface(back);
+  std::vector<std::string> names;  // written under a temporary name, renamed into place
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.is_regular_file()) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"shot.png"});
 
   error.clear();
   const std::string bad = dir.path() + "/no/such/folder/shot.png";
   EXPECT_FALSE(sdl::savePng(t.renderer(), nullptr, bad, error));
   EXPECT_NE(error.find(bad), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+// A shot that cannot be written whole (here the file size limit, as a full disk would) fails
+// with the reason, and the file it was to replace keeps its bytes, with no temporary file left.
+TEST(SavePng, AShotThatCannotBeWrittenWholeLeavesTheOldFile) {
+  TempAssets dir;
+  const std::string file = dir.path() + "/shot.png";
+  dir.write("shot.png", "OLD");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Noise, so the picture compresses to far more than the limit.
+    SDL_Surface* noise = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<uint8_t*>(noise->pixels);
+    uint32_t state = 12345;
+    for (int i = 0; i < noise->pitch * noise->h; ++i)
+      px[i] = (state = state * 1103515245 + 12345) >> 24;
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(noise);
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{2048, 2048};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    const bool saved = sdl::savePng(renderer, nullptr, file, error);
+    _exit(saved                                                                               ? 1
+          : error.find(file) != std::string::npos && error.find("large") != std::string::npos ? 0
+                                                                                              : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it reported success; 2: the error did not say why";
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == "OLD")
+      << "the old file was replaced";
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.is_regular_file()) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"shot.png"});
 }
 
 }  // namespace

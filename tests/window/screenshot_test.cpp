@@ -1,0 +1,88 @@
+// Screenshots that cannot be written: an error on the command line and in a script, with the
+// window running in-process on SDL's offscreen driver; headless, where there is nothing to take,
+// a screenshot is still only set aside.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "tests/support/run_script.h"
+
+namespace {
+using testing_support::RunResult;
+using testing_support::TempDir;
+
+/// SDL's offscreen driver and software renderer (no GL driver loaded) and no sound device while
+/// it lives, as a run without a display picks them; the variables as they were afterwards.
+class OffscreenWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& [name, value] :
+         std::map<std::string, std::string>{{"SDL_VIDEODRIVER", "offscreen"},
+                                            {"SDL_AUDIODRIVER", "dummy"},
+                                            {"ALSOFT_DRIVERS", "null"},
+                                            {"SDL_RENDER_DRIVER", "software"},
+                                            {"SDL_FRAMEBUFFER_ACCELERATION", "0"}}) {
+      const char* old = std::getenv(name.c_str());
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+      setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_)
+      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+  }
+  /// The program in the window with `args`, its script on standard input.
+  RunResult run(std::vector<std::string> args, const std::string& script) {
+    std::vector<std::string> all = {"--prefs", dir.file("prefs.db"), "--script", "-"};
+    all.insert(all.end(), args.begin(), args.end());
+    return testing_support::runArgs(all, script);
+  }
+
+  TempDir dir;
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(OffscreenWindow, AScreenshotThatCannotBeWrittenIsAnError) {
+  std::ofstream(dir.file("plain")) << "a file, not a folder";
+  const std::string bad = dir.file("plain/shot.png");
+  const std::string why = "screenshot: cannot write " + bad + ": Not a directory";
+
+  RunResult shot = run({"--screenshot", bad}, "frames 2\n");
+  EXPECT_EQ(shot.status, 2);
+  ASSERT_FALSE(shot.lines.empty());
+  EXPECT_EQ(shot.lines.back(), "[error] " + why) << shot.joined();
+
+  RunResult scripted = run({}, "frames 1\nscreenshot " + bad + "\necho after\n");
+  EXPECT_EQ(scripted.status, 2);
+  ASSERT_FALSE(scripted.lines.empty());
+  EXPECT_EQ(scripted.lines.back(), "[script] line 2: " + why) << scripted.joined();
+  EXPECT_FALSE(scripted.has("after"));
+
+  // One that can be written is taken, quietly.
+  RunResult good = run({"--screenshot", dir.file("last.png")},
+                       "frames 1\nscreenshot " + dir.file("first.png") + "\n");
+  EXPECT_EQ(good.status, 0) << good.joined();
+  EXPECT_TRUE(good.linesWith("[script]").empty()) << good.joined();
+  EXPECT_TRUE(std::filesystem::exists(dir.file("first.png")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("last.png")));
+}
+
+TEST(HeadlessScreenshot, IsSetAsideNotAnError) {
+  TempDir dir;
+  const std::string file = dir.file("shot.png");
+  RunResult r = testing_support::runScript("screenshot " + file + "\n", {"--screenshot", file});
+  EXPECT_EQ(r.status, 0) << r.joined();
+  EXPECT_TRUE(r.has("[script] line 1: screenshot ignored: screenshots need the window backend"))
+      << r.joined();
+  EXPECT_TRUE(r.has("[warning] screenshot: screenshots need the window backend")) << r.joined();
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
