@@ -630,9 +630,9 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo) {
         return fail(lineNo, "cannot write screenshot " + file + ": " + why);
     }
     if (loop_.backend().screenshot(file, err)) return true;
-    if (!loop_.backend().takesScreenshots())
-      return note(lineNo, "screenshot ignored: " + err), true;
-    return fail(lineNo, "screenshot: " + err);
+    if (loop_.backend().takesScreenshots()) return fail(lineNo, "screenshot: " + err);
+    note(lineNo, "screenshot ignored: " + err);  // headless: nothing to take, nothing failed
+    return true;
   }
   if (cmd == "quit") {
     done_ = true;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace engine {
@@ -22,9 +23,16 @@ std::string holderOf(int fd) {
   return pid;
 }
 
+// The save's own path, links resolved, so two spellings of one save share its lock.
+std::string resolved(const std::string& savePath) {
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::weakly_canonical(savePath, ec);
+  return ec ? savePath : real.string();
+}
+
 }  // namespace
 
-SaveLock::SaveLock(const std::string& savePath) : path_(savePath + ".lock") {
+SaveLock::SaveLock(const std::string& savePath) : path_(resolved(savePath) + ".lock") {
   // flock, not fcntl: SQLite takes fcntl locks on the save itself, and a lock of the other kind
   // on another file cannot disturb them.
   fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

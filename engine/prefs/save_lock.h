@@ -5,7 +5,8 @@
 
 namespace engine {
 
-/// Holds an exclusive lock on "<save>.lock" for its lifetime. The system lets go of it when the
+/// Holds an exclusive lock on "<save>.lock" (beside the file a link to the save points at) for its
+/// lifetime. The system lets go of it when the
 /// process ends in any way (a kill included), so a crashed copy never keeps the save from the
 /// next one. The lock file itself stays; it holds the process id of the copy that has it.
 class SaveLock {

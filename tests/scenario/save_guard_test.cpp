@@ -94,6 +94,12 @@ TEST(SaveGuard, ASecondCopyOnASaveInUseSaysSoInOneLineAndStops) {
   EXPECT_EQ(second.err, "fridgefill: the save " + prefs +
                             " is in use by another copy of the game (process " +
                             std::to_string(first) + "); close it first\n");
+  // Another spelling of the same save, a link to it, is the same save.
+  const std::string link = dir.file("link.db");
+  ASSERT_EQ(symlink(prefs.c_str(), link.c_str()), 0);
+  auto viaLink = runScript("quit\n", {}, link);
+  EXPECT_EQ(viaLink.status, 2);
+  EXPECT_NE(viaLink.err.find("is in use by another copy"), std::string::npos) << viaLink.err;
   script.end();
 
   int status = 0;
