@@ -3,16 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "engine/core/inspector.h"
 #include "game/common/item_kind.h"
 #include "game/play/game_manger.h"
+#include "tests/support/asset_copy.h"
 #include "tests/support/run_script.h"
 
 namespace {
@@ -140,24 +137,13 @@ TEST(FridgeLook, ReplayOfTheSameLevelKeepsLayoutAndRedraws) {
 TEST(LayoutFile, ANulByteInItIsOneErrorNamingTheFileAndThePlace) {
   // An --assets copy whose first layout has a NUL after the packaged text, as a save cut short
   // over an older, longer file leaves; the other files are the packaged ones.
-  namespace fs = std::filesystem;
   testing_support::TempDir dir;
-  const fs::path packaged(FF_DEFAULT_ASSETS);
-  const fs::path root = fs::path(dir.path()) / "assets";
-  fs::create_directories(root / "levels");
-  for (const fs::directory_entry& entry : fs::directory_iterator(packaged))
-    if (entry.path().filename() != "levels")
-      fs::create_directory_symlink(entry.path(), root / entry.path().filename());
-  for (const char* other : {"level2.json", "level3.json"})
-    fs::create_symlink(packaged / "levels" / other, root / "levels" / other);
-  std::ostringstream text;
-  text << std::ifstream(packaged / "levels" / "level1.json", std::ios::binary).rdbuf();
-  const std::string layout = text.str();
+  const std::string layout = testing_support::packagedAsset("levels/level1.json");
   ASSERT_TRUE(layout.ends_with("\n"));
-  std::ofstream(root / "levels" / "level1.json", std::ios::binary)
-      << layout << std::string(1, '\0') << R"({"kind": "coke"})";
+  const std::string root = testing_support::assetsWith(
+      dir, "levels/level1.json", layout + std::string(1, '\0') + R"({"kind": "coke"})");
 
-  auto r = runScript("load GamePlay\nframes 1\necho alive\n", {"--assets", root.string()});
+  auto r = runScript("load GamePlay\nframes 1\necho alive\n", {"--assets", root});
   ASSERT_EQ(r.status, 0) << r.joined();
   const auto lines = std::count(layout.begin(), layout.end(), '\n');
   EXPECT_EQ(r.linesWith("[error]"),

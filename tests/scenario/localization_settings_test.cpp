@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/services/localization.h"
+#include "tests/support/asset_copy.h"
 #include "tests/support/run_script.h"
 
 namespace {
@@ -91,26 +91,15 @@ TEST(LocalizedSettings, ABrokenLanguageResourceIsReportedAndTheGameRunsOn) {
 
 TEST(LocalizedSettings, ALanguageTableSavedWithAByteOrderMarkAndCrLfReadsAsWritten) {
   // The packaged table as an editor on Windows saves it, in an --assets copy.
-  namespace fs = std::filesystem;
   testing_support::TempDir dir;
-  const fs::path packaged(FF_DEFAULT_ASSETS);
-  const fs::path root = fs::path(dir.path()) / "assets";
-  fs::create_directories(root / "My");
-  for (const fs::directory_entry& entry : fs::directory_iterator(packaged))
-    if (entry.path().filename() != "My")
-      fs::create_directory_symlink(entry.path(), root / entry.path().filename());
-  for (const fs::directory_entry& entry : fs::directory_iterator(packaged / "My"))
-    if (entry.path().filename() != "lang")
-      fs::create_symlink(entry.path(), root / "My" / entry.path().filename());
-  std::ostringstream packagedText;
-  packagedText << std::ifstream(packaged / "My" / "lang", std::ios::binary).rdbuf();
+  const std::string packaged = testing_support::packagedAsset("My/lang");
+  ASSERT_TRUE(packaged.starts_with("title="));
   std::string text = "\xEF\xBB\xBF";
-  for (char c : packagedText.str()) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  ASSERT_TRUE(packagedText.str().starts_with("title="));
-  std::ofstream(root / "My" / "lang", std::ios::binary) << text;
+  for (char c : packaged) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::string root = testing_support::assetsWith(dir, "My/lang", text);
 
   auto r = launch(std::string("setpref lang string en\n") + kOpenSettings + "text Title\n",
-                  {"--assets", root.string()});
+                  {"--assets", root});
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.value("text Title"), "Fridge Fill");  // the first key
   EXPECT_EQ(r.value("text SettingsTitle"), "Settings");
