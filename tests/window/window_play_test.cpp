@@ -750,6 +750,8 @@ TEST_F(WindowPlay, TheWindowPlaysInRealTimeAndStopsAfterItsFrames) {
 
 TEST(Offscreen, WithoutADisplayTheOffscreenDemoPlaysToTheResultPanel) {
   TempDir dir;
+  // The folder of an earlier demo's pictures is there already, as on a second `make play`.
+  std::filesystem::create_directory(dir.file("fridgefill-screens"));
   Program game({"--prefs", dir.file("prefs.db"), "--seed", "1"},
                {{"DISPLAY", ""},
                 {"WAYLAND_DISPLAY", ""},
