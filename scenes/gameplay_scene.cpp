@@ -43,8 +43,8 @@ const Color kStoredFridgeColour{0.8f, 0.8f, 0.8f, 1};  // replaced on the first 
 // The accuracy panel's fridge picture, which fills from the bottom one hundredth per point.
 constexpr float kFillY = 250, kFillW = 300, kFillH = 420;
 // The goal strip: between the fridge's foot (screen y -208) and the buttons over the baskets
-// (their tops at y -380).
-constexpr float kStripY = -293, kStripW = 700, kStripH = 140, kStripCell = 112;
+// (their tops at y -380, the next-level button's at -364 at the top of its pulse).
+constexpr float kStripY = -288, kStripW = 700, kStripH = 130, kStripCell = 112;
 const Color kPendingMark{0.55f, 0.6f, 0.66f, 1};
 const Color kReachedMark{0.45f, 0.86f, 0.42f, 1};
 
@@ -410,12 +410,12 @@ void addGoalStrip(engine::Scene& scene) {
   GameObject& ui = canvas(scene, "GoalCanvas", -1);
   GameObject& strip = uiRect(ui, "GoalStrip", 0, kStripY, kStripW, kStripH);
   strip.AddComponent<engine::Image>().color = Color{1, 1, 1, 0.08f};
-  goalTint(goalText(label(strip, "Kinds", 0, 46, kStripW - 40, 36, "", 24),
+  goalTint(goalText(label(strip, "Kinds", 0, 42, kStripW - 40, 36, "", 24),
                     game::GoalFigure::KindsStocked, "goal_kinds"),
            kLightText, kReachedMark);
   for (const game::ItemKindTraits& k : game::kItemKinds) {
     const float x = (static_cast<float>(k.kind) - 2.5f) * kStripCell;
-    GameObject& cell = uiRect(strip, std::string(k.tag), x, -20, kStripCell - 4, 92);
+    GameObject& cell = uiRect(strip, std::string(k.tag), x, -18, kStripCell - 4, 92);
     const float w = k.artAspect >= 1 ? 44 : 44 * k.artAspect;
     const float h = k.artAspect >= 1 ? 44 / k.artAspect : 44;
     artRect(cell, "Icon", -26, 12, w, h, k.art);
