@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "game/level/accuracy.h"
 #include "game/level/button_effects.h"
+#include "game/level/goal_text.h"
 #include "game/level/ui_manager.h"
 #include "game/play/basket.h"
 #include "game/play/compartment.h"
@@ -39,6 +40,13 @@ constexpr float kSlotDepth = 0.3f;
 constexpr float kCoverZ = -0.4f, kDoorZ = -0.8f;
 constexpr float kAnimSeconds = 0.3f;
 const Color kStoredFridgeColour{0.8f, 0.8f, 0.8f, 1};  // replaced on the first frame
+// The accuracy panel's fridge picture, which fills from the bottom one hundredth per point.
+constexpr float kFillY = 250, kFillW = 300, kFillH = 420;
+// The goal strip: between the fridge's foot (screen y -208) and the buttons over the baskets
+// (their tops at y -380, the next-level button's at -364 at the top of its pulse).
+constexpr float kStripY = -288, kStripW = 700, kStripH = 130, kStripCell = 112;
+const Color kPendingMark{0.55f, 0.6f, 0.66f, 1};
+const Color kReachedMark{0.45f, 0.86f, 0.42f, 1};
 
 GameObject& collider(GameObject& o, Vector3 size, bool trigger) {
   auto& c = o.AddComponent<engine::BoxCollider>();
@@ -272,6 +280,22 @@ GameObject& handlerButton(GameObject& panel, game::UIManager& manager, std::stri
   return b;
 }
 
+// A goal label's figure and the language table key of its text (empty: the figure alone).
+game::GoalText& goalText(GameObject& o, game::GoalFigure figure, std::string key) {
+  auto& g = o.AddComponent<game::GoalText>();
+  g.figure = figure;
+  g.key = std::move(key);
+  return g;
+}
+
+// A goal label's colour: `pending` until its mark is reached, `reached` after.
+void goalTint(game::GoalText& g, Color pending, Color reached) {
+  g.tint = true;
+  g.pendingColor = pending;
+  g.doneColor = reached;
+  g.gameObject().GetComponent<engine::Text>()->color = pending;
+}
+
 // The HUD: level label, pause, close and next buttons, the tutorial hand, the four panels.
 game::UIManager& addHud(engine::Scene& scene) {
   GameObject& ui = canvas(scene, "Canvas");
@@ -311,12 +335,23 @@ game::UIManager& addHud(engine::Scene& scene) {
   GameObject& accuracy = panel(ui, "AccuracyPanel", Color{0, 0, 0, 0.6f});
   manager.AccuracyText = tint(label(accuracy, "AccuracyText", 0, -90, 300, 80, "", 64), kLightText)
                              .GetComponent<engine::Text>();
-  GameObject& fill = uiRect(accuracy, "FridgeFill", 0, 250, 300, 420);
+  GameObject& fill = uiRect(accuracy, "FridgeFill", 0, kFillY, kFillW, kFillH);
   auto& fillImage = artImage(fill, "art/fridge_fill");
   fillImage.fillMethod = engine::FillMethod::Vertical;
   fillImage.fillAmount = 0;
-  artRect(fill, "Outline", 0, 0, 300, 420, "art/fridge_outline");
+  artRect(fill, "Outline", 0, 0, kFillW, kFillH, "art/fridge_outline");
   manager.Fridge = &fillImage;
+  // The pass mark: a line across the fridge picture at the height the fill reaches at the
+  // accuracy that wins, named beside it.
+  GameObject& pass =
+      uiRect(accuracy, "PassMark", 0,
+             kFillY - kFillH / 2 +
+                 kFillH * static_cast<float>(game::UIManager::kWinAt) / game::UIManager::kFullMarks,
+             720, 40);
+  uiRect(pass, "Line", 0, 0, kFillW + 30, 4).AddComponent<engine::Image>().color = kGoldText;
+  GameObject& passLabel = tint(label(pass, "Label", 258, 0, 190, 40, "", 26), kGoldText);
+  passLabel.GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
+  goalText(passLabel, game::GoalFigure::PassMark, "goal_pass");
   accuracy.AddComponent<game::Accuracy>();  // counts up from its first frame: when the panel shows
   manager.AccuracyPanel = &accuracy;
 
@@ -334,6 +369,12 @@ game::UIManager& addHud(engine::Scene& scene) {
   won.AddComponent<game::CompleteButtonDelay>().buttons = {&nextLevel, &doubleCoins};
   // The card's header band says what happened.
   title(won, -183, "level_complete");
+  // Under the heading: the coins the win paid.
+  GameObject& coins = uiRect(won, "CoinsWon", 0, -258, 400, 50);
+  artRect(coins, "Icon", -120, 0, 44, 44, "art/coin");
+  GameObject& coinsLabel = label(coins, "Label", 42, 0, 260, 50, "", 30);
+  coinsLabel.GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
+  goalText(coinsLabel, game::GoalFigure::CoinsWon, "goal_coins");
   manager.LevelComp = &won;
   GameObject& lost = panel(ui, "LevelFail", Color{0, 0, 0, 0.6f});
   card(lost, -360, false);
@@ -343,6 +384,9 @@ game::UIManager& addHud(engine::Scene& scene) {
       handlerButton(lost, manager, "MainMenuBtn", "OnMainMenuBtnClick", 110, -390, "main_menu");
   lost.AddComponent<game::CompleteButtonDelay>().buttons = {&again, &home};
   title(lost, -183, "level_fail");
+  // Under the heading: the accuracy reached and the accuracy that wins.
+  goalText(label(lost, "Reached", 0, -285, 480, 90, "", 28), game::GoalFigure::Reached,
+           "goal_reached");
   manager.LevelFail = &lost;
 
   GameObject& paused = panel(ui, "pausePanel", Color{0, 0, 0, 0.6f});
@@ -357,6 +401,40 @@ game::UIManager& addHud(engine::Scene& scene) {
   handlerButton(paused, manager, "MainMenuBtn", "OnMainMenuBtnClick", 0, -120, "main_menu");
   manager.pausePanel = &paused;
   return manager;
+}
+
+// The goal strip, on a canvas under the HUD's (so the panels cover it): the kinds stocked
+// against the kinds the next-level button needs, then per kind its picture, the items placed
+// and the two marks, each lit once reached.
+void addGoalStrip(engine::Scene& scene) {
+  GameObject& ui = canvas(scene, "GoalCanvas", -1);
+  GameObject& strip = uiRect(ui, "GoalStrip", 0, kStripY, kStripW, kStripH);
+  strip.AddComponent<engine::Image>().color = Color{1, 1, 1, 0.08f};
+  goalTint(goalText(label(strip, "Kinds", 0, 42, kStripW - 40, 36, "", 24),
+                    game::GoalFigure::KindsStocked, "goal_kinds"),
+           kLightText, kReachedMark);
+  for (const game::ItemKindTraits& k : game::kItemKinds) {
+    const float x = (static_cast<float>(k.kind) - 2.5f) * kStripCell;
+    GameObject& cell = uiRect(strip, std::string(k.tag), x, -18, kStripCell - 4, 92);
+    const float w = k.artAspect >= 1 ? 44 : 44 * k.artAspect;
+    const float h = k.artAspect >= 1 ? 44 / k.artAspect : 44;
+    artRect(cell, "Icon", -26, 12, w, h, k.art);
+    const struct {
+      const char* name;
+      game::GoalFigure figure;
+      float x, y, w, h;
+      int size;
+      Color pending;
+    } labels[] = {{"Count", game::GoalFigure::Placed, 24, 12, 56, 44, 32, kLightText},
+                  {"First", game::GoalFigure::FirstMark, -16, -28, 36, 28, 22, kPendingMark},
+                  {"Second", game::GoalFigure::SecondMark, 18, -28, 36, 28, 22, kPendingMark}};
+    for (const auto& l : labels) {
+      game::GoalText& g =
+          goalText(label(cell, l.name, l.x, l.y, l.w, l.h, "", l.size), l.figure, "");
+      g.kind = k.kind;
+      goalTint(g, l.pending, kReachedMark);
+    }
+  }
 }
 
 }  // namespace
@@ -390,6 +468,8 @@ void buildGamePlay(engine::Scene& scene) {
   gm.FridgeColor = body;
   gm.ItemBox = baskets;
   gm.ItemBoxPos = positions;
+
+  addGoalStrip(scene);
 }
 
 }  // namespace scenes

@@ -38,8 +38,6 @@ constexpr Threshold kScoreOrder[] = {
     {ItemKind::IceCream, &UIManager::ice, &UIManager::ice2},
     {ItemKind::Sandwich, &UIManager::sand, &UIManager::sand2},
 };
-constexpr int kFirstThreshold = 5, kSecondThreshold = 9, kPoints = 10, kFullMarks = 100;
-constexpr int kWinAt = 50;
 
 int countOf(ItemKind k) {
   Basket* b = Basket::of(k);
@@ -92,7 +90,7 @@ void UIManager::Update() {
       this->*t.second = true;
       if (AccuracyValue < kFullMarks) AccuracyValue += kPoints;
     }
-  if (CheckItem > 3) show(NextLevelBtn, true);
+  if (CheckItem >= kKindsForNext) show(NextLevelBtn, true);
 }
 
 void UIManager::NextLeveBtnF() {

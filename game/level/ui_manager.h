@@ -26,6 +26,14 @@ class UIManager final : public engine::Component {
   /// The double-coins reward, made on the first press of its button and kept for the process.
   static Action doubleCoinsReward;
 
+  /// Scoring: a kind's placed count at the first and at the second threshold adds `kPoints`
+  /// each, up to `kFullMarks`; `kKindsForNext` kinds past their first threshold show the
+  /// next-level button; a level ends won at `kWinAt` or more.
+  static constexpr int kFirstThreshold = 5, kSecondThreshold = 9;
+  static constexpr int kPoints = 10, kFullMarks = 100;
+  static constexpr int kKindsForNext = 4;
+  static constexpr int kWinAt = 50;
+
   engine::Ref<engine::Text> LevelTxt;      ///< the level label
   engine::Ref<engine::Text> AccuracyText;  ///< the accuracy read-out on the accuracy panel
   engine::Ref<engine::Image> Fridge;       ///< the fridge picture that fills during the count-up
