@@ -271,6 +271,9 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       }
     }
   }
+  // The demo's pictures are its point: the last line says again where they are.
+  if (demo && script == demo.get())
+    engine::Log::info("the demo is over; its screenshots are in " + chosen.screenshotFolder);
   return 0;
 }
 

@@ -166,6 +166,10 @@ int ScriptRunner::run(std::istream& in) {
   return status_;
 }
 
+void ScriptRunner::scripted(engine::InputEvent event) {
+  if (!loop_.backend().takesScriptedInput(event)) engine_.queueInput(std::move(event));
+}
+
 void ScriptRunner::after(long frames, std::function<void()> then) {
   framesLeft_ = frames;
   then_ = std::move(then);
@@ -487,9 +491,9 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo) {
     float x = 0, y = 0;
     if (!number(word(rest), x) || !number(word(rest), y)) return fail(lineNo, "tap needs X Y");
     // Down and up through the engine's picking, a frame each, as a finger would.
-    engine_.pointerDown(x, y);
+    scripted({.type = engine::InputEvent::Type::PointerDown, .x = x, .y = y});
     after(1, [this, x, y] {
-      engine_.pointerUp(x, y);
+      scripted({.type = engine::InputEvent::Type::PointerUp, .x = x, .y = y});
       after(1);
     });
     return true;
@@ -499,7 +503,9 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo) {
     int idx = k == "left" ? 0 : k == "right" ? 1 : k == "escape" ? 2 : -1;
     if (idx < 0 || (state != "down" && state != "up"))
       return fail(lineNo, "key needs left|right|escape down|up");
-    engine_.queueKey(static_cast<engine::Key>(idx), state == "down");
+    scripted({.type = engine::InputEvent::Type::KeyChange,
+              .key = static_cast<engine::Key>(idx),
+              .down = state == "down"});
     return true;
   }
   if (cmd == "touch") {

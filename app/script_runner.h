@@ -57,6 +57,9 @@ class ScriptRunner final : public Driver {
   /// when it is ignored.
   bool pressOn(engine::GameObject& o, std::string_view selText, bool press, int lineNo);
   void list(engine::GameObject& o, int depth) const;
+  /// Queues a pointer or key event on the engine, unless the backend shows something over the
+  /// game that takes it (the window's stand-in ad card), as the player's own would be.
+  void scripted(engine::InputEvent event);
   /// Asks for `frames` frames, then runs `then` (which may ask for more).
   void after(long frames, std::function<void()> then = {});
 

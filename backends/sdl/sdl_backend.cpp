@@ -328,11 +328,45 @@ void SdlBackend::handle(const SDL_Event& e) {
   }
 }
 
-bool SdlBackend::pollEvents(engine::Engine& engine) {
-  if (auto* ads = dynamic_cast<engine::DesktopAds*>(&engine.ads())) {
+void SdlBackend::noticeShownAds() {
+  if (auto* ads = dynamic_cast<engine::DesktopAds*>(&engine_.ads())) {
     if (ads->shownCount() > adsSeen_) showAdCard();
     adsSeen_ = ads->shownCount();
   }
+}
+
+bool SdlBackend::takesScriptedInput(const engine::InputEvent& event) {
+  noticeShownAds();
+  using Type = engine::InputEvent::Type;
+  switch (event.type) {
+    case Type::PointerDown:
+      if (!adShowing_) return false;
+      adScriptPress_ = true;
+      adPressOnClose_ = adClose_.contains(event.x, event.y);
+      return true;
+    case Type::PointerUp: {
+      // A press made before the card came up still ends in the game.
+      if (!adScriptPress_) return false;
+      adScriptPress_ = false;
+      if (adShowing_ && adPressOnClose_ && adClose_.contains(event.x, event.y)) adShowing_ = false;
+      adPressOnClose_ = false;
+      return true;
+    }
+    case Type::KeyChange:
+      if (!adShowing_) return false;
+      // The back key closes the ad, as on a phone; the game sees no key while it shows.
+      if (event.key == engine::Key::Escape) {
+        if (event.down) adShowing_ = false;
+        return true;
+      }
+      return event.down;
+    default:
+      return false;
+  }
+}
+
+bool SdlBackend::pollEvents(engine::Engine& engine) {
+  noticeShownAds();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   taken_.clear();

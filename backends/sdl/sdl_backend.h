@@ -50,6 +50,9 @@ class SdlBackend final : public engine::Backend {
   std::unique_ptr<engine::AudioOutput> openAudio() override;
   /// Queues this frame's share of the window's input; false once the window was closed.
   bool pollEvents(engine::Engine& engine) override;
+  /// While the stand-in ad shows, a scripted pointer press or release and key change go to it
+  /// as the player's do (a tap on its close mark or the back key closes it).
+  bool takesScriptedInput(const engine::InputEvent& event) override;
   double frameSeconds() override { return kFrameSeconds; }
   /// Paints `list` and shows it (waiting for the display's refresh when presentation is synced).
   void paint(const engine::DrawList& list) override;
@@ -82,6 +85,8 @@ class SdlBackend final : public engine::Backend {
   /// While the stand-in ad shows, the window's input goes to it (false: not taken).
   bool adTakes(const SDL_Event& e);
   void showAdCard();
+  /// Shows the card when the ads stand-in has shown an interstitial since the last look.
+  void noticeShownAds();
   int freePointer() const;
   int pointerOfFinger(SDL_FingerID finger) const;
 
@@ -105,7 +110,8 @@ class SdlBackend final : public engine::Backend {
   int adsSeen_ = 0;
   bool adShowing_ = false;
   bool adPressOnClose_ = false;
-  engine::Rect adClose_;  ///< where its close mark takes a tap, engine screen pixels
+  bool adScriptPress_ = false;  ///< the card took the scripted pointer's press
+  engine::Rect adClose_;        ///< where its close mark takes a tap, engine screen pixels
   engine::DrawList adCard_;
 };
 

@@ -9,6 +9,7 @@ namespace engine {
 class Engine;
 class AudioOutput;
 class DrawList;
+struct InputEvent;
 
 /// A backend feeds input events and frame times to the engine, gives it a sound device and
 /// paints what the engine drew. It holds no engine wiring of its own: the engine owns the
@@ -22,6 +23,10 @@ class Backend {
   /// Queues pending input into the engine (Engine::queueInput and friends); false once the
   /// user closed the window.
   virtual bool pollEvents(Engine& engine) = 0;
+  /// A pointer or key event a script sends, offered to the backend before it is queued on the
+  /// engine: true when something the backend shows over the game takes it, as it would the
+  /// player's own (the window's stand-in ad card); it then never reaches the game.
+  virtual bool takesScriptedInput(const InputEvent& /*event*/) { return false; }
   /// Real seconds the next frame lasts.
   virtual double frameSeconds() = 0;
   /// Paints the draw list of the frame that just ran.

@@ -40,14 +40,22 @@ void refreshMainMenu() {
   }
 }
 
-void payReward(int panelState) {
-  if (panelState == kFreeCoinsState) {
+// The line a watched video's single reward is announced with, before it is paid.
+void announceReward(int panelState) {
+  if (panelState == kFreeCoinsState)
     engine::Log::info("领取 200 金币");
-    saved::addCoins(saved::kCoinsFreePanel);
+  else if (panelState == kUnlockLevelState)
+    engine::Log::info("解锁更多关卡");
+}
+
+// Pays `times` the panel's reward: 200 coins (and the menu's counter shows them) for the
+// free-coins state, five more levels for the unlock state, nothing for any other state.
+void payReward(int panelState, int times) {
+  if (panelState == kFreeCoinsState) {
+    saved::addCoins(saved::kCoinsFreePanel * times);
     refreshMainMenu();
   } else if (panelState == kUnlockLevelState) {
-    engine::Log::info("解锁更多关卡");
-    saved::addToEntry(saved::kUnlockLevel, saved::kUnlockLevelDefault, kUnlockLevelReward);
+    saved::addToEntry(saved::kUnlockLevel, saved::kUnlockLevelDefault, kUnlockLevelReward * times);
   }
 }
 }  // namespace
@@ -126,7 +134,8 @@ void RewardCanvas::OnCloseBtnClick(RewardPanel& panel) {
 void RewardCanvas::OnGetRewardBtnClick(RewardPanel& panel) {
   requestVideo(panel, [](RewardCanvas& canvas, RewardPanel& shown) {
     engine::Log::info("领取奖励");
-    payReward(shown.panelState);
+    announceReward(shown.panelState);
+    payReward(shown.panelState, 1);
     canvas.OnCloseBtnClick(shown);
   });
 }
@@ -134,6 +143,7 @@ void RewardCanvas::OnGetRewardBtnClick(RewardPanel& panel) {
 void RewardCanvas::OnDoubleRewardBtnClick(RewardPanel& panel) {
   requestVideo(panel, [](RewardCanvas& canvas, RewardPanel& shown) {
     engine::Log::info("领取双倍奖励");
+    payReward(shown.panelState, 2);
     canvas.OnCloseBtnClick(shown);
   });
 }

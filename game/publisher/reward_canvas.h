@@ -36,8 +36,8 @@ class RewardCanvas final : public engine::Component {
   /// coins for state 1, five more levels for state 3, nothing otherwise) and closes the panel.
   void OnGetRewardBtnClick(RewardPanel& panel);
   void OnGetRewardBtnClick(std::string panel);
-  /// Double-reward button: asks for a rewarded video; once watched, closes the panel. It pays
-  /// nothing.
+  /// Double-reward button: asks for a rewarded video; once watched, pays twice the panel's
+  /// reward (400 coins, ten more levels) and closes the panel.
   void OnDoubleRewardBtnClick(RewardPanel& panel);
   void OnDoubleRewardBtnClick(std::string panel);
 

@@ -270,20 +270,43 @@ INSTANTIATE_TEST_SUITE_P(
                    {"[info] 领取奖励"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RewardPanel, DoubleRewardPaysNothingAndCloses) {
+struct DoubleCase {
+  const char* name;
+  const char* panel;
+  int panelState;   ///< set on the panel before it is shown
+  int coinsAfter;   ///< "Coins" from 40
+  int levelsAfter;  ///< "UnlockLevel" from 7
+};
+
+class DoubleReward : public ::testing::TestWithParam<DoubleCase> {};
+
+TEST_P(DoubleReward, PaysTwiceThePanelsRewardAndClosesSendingTheState) {
+  const DoubleCase& c = GetParam();
   World w = simWorld();
+  w.frames(1);
+  rewardPanel(c.panel).panelState = c.panelState;
   w.engine.prefs().setInt("Coins", 40);
   w.engine.prefs().setInt("UnlockLevel", 7);
-  route(w, "FreeCoinsReward");
-  click("FreeCoinsReward", "DoubleRewardBtn");
+  route(w, c.panel);
+  click(c.panel, "DoubleRewardBtn");
   w.frames(1);
-  EXPECT_EQ(rewardLines(w), std::vector<std::string>{"[info] 领取双倍奖励"});
-  EXPECT_EQ(pref(w, "Coins", 0), 40);
-  EXPECT_EQ(pref(w, "UnlockLevel", 1), 7);
-  EXPECT_FALSE(panelNamed("FreeCoinsReward").activeSelf());
+  EXPECT_EQ(rewardLines(w), std::vector<std::string>{"[info] 领取双倍奖励"}) << w.joined();
+  EXPECT_EQ(pref(w, "Coins", 0), c.coinsAfter);
+  EXPECT_EQ(pref(w, "UnlockLevel", 1), c.levelsAfter);
+  EXPECT_FALSE(panelNamed(c.panel).activeSelf());
+  EXPECT_FALSE(backdrop().activeSelf());
   EXPECT_EQ(w.linesWith("[host]"),
-            (std::vector<std::string>{"[host] openVideo", "[host] changeState 1"}));
+            (std::vector<std::string>{"[host] openVideo",
+                                      "[host] changeState " + std::to_string(c.panelState)}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    RewardPanel, DoubleReward,
+    ::testing::Values(DoubleCase{"FourHundredCoins", "FreeCoinsReward", 1, 440, 7},
+                      DoubleCase{"TenLevels", "UnlockLevelReward", 3, 40, 17},
+                      // Any other state pays nothing twice, yet the panel closes with its state.
+                      DoubleCase{"StateTwoPaysNothing", "FreeCoinsReward", 2, 40, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RewardPanel, InTestModeTheRewardIsPaidAndThePanelClosedBeforeTheClickReturns) {
   World w({.testMode = true});

@@ -214,6 +214,38 @@ TEST(PanelCodes, WithRewardsOnThePanelKeysShowRewardPanels) {
   }
 }
 
+// The double-reward button of each offer, once its video is watched, pays twice the offer's
+// reward: the coin counter counts to 400, and ten more levels open in the grid.
+TEST(DoubleReward, EachOfferPaysTwiceItsReward) {
+  const std::string panels = "RewardController/RewardCanvas_Portrait/";
+  const std::string grid = "Canvas/LevelMenu/Levels/";
+  struct Case {
+    const char* open;    // what shows the offer
+    const char* panel;   // the offer
+    const char* coins;   // "Coins" afterwards, from 0
+    const char* levels;  // "UnlockLevel" afterwards, from 1
+    const char* lock11;  // level 11's lock
+  };
+  for (const Case& c : {Case{"frames 1", "FreeCoinsReward", "400", "1", "True"},
+                        Case{"click StartBtn", "UnlockLevelReward", "0", "11", "False"}}) {
+    auto r = runScript("setpref Coins int 0\nsetpref UnlockLevel int 1\nload MainMenu\nframes 1\n" +
+                           std::string(c.open) + "\nclick " + panels + c.panel +
+                           "/DoubleRewardBtn\nframes 120\npref Coins\npref UnlockLevel\n"
+                           "text CoinsText\nactive " +
+                           grid + "Level11/Lock\nactive " + grid + "Level12/Lock\nactive " +
+                           panels + c.panel + "\n",
+                       {"--host", "sim"});
+    ASSERT_EQ(r.status, 0) << r.joined();
+    EXPECT_EQ(r.count("[info] 领取双倍奖励"), 1) << c.panel;
+    EXPECT_EQ(r.value("pref Coins"), c.coins) << c.panel;
+    EXPECT_EQ(r.value("pref UnlockLevel"), c.levels) << c.panel;
+    EXPECT_EQ(r.value("text CoinsText"), c.coins) << c.panel;
+    EXPECT_EQ(r.value("active " + grid + "Level11/Lock"), c.lock11) << c.panel;
+    EXPECT_EQ(r.value("active " + grid + "Level12/Lock"), "True") << c.panel;
+    EXPECT_EQ(r.value("active " + panels + c.panel), "False") << c.panel;
+  }
+}
+
 TEST(SceneOrder, TheContinueButtonLoadsTheSceneAfterTheMenu) {
   auto r = runScript(
       "setpref Current_Level int 2\nload MainMenu\nframes 1\nclick ContinueBtn\n"

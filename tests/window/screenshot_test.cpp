@@ -1,6 +1,7 @@
 // Screenshots that cannot be written: an error on the command line and in a script, with the
 // window running in-process on SDL's offscreen driver; headless, where there is nothing to take,
-// a screenshot is still only set aside.
+// a screenshot is still only set aside. And in that window, the stand-in ad taking a script's
+// taps and keys as it takes the player's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,6 +73,31 @@ TEST_F(OffscreenWindow, AScreenshotThatCannotBeWrittenIsAnError) {
   EXPECT_TRUE(good.linesWith("[script]").empty()) << good.joined();
   EXPECT_TRUE(std::filesystem::exists(dir.file("first.png")));
   EXPECT_TRUE(std::filesystem::exists(dir.file("last.png")));
+}
+
+// The replay button asks for an interstitial: the window's card covers the game until its close
+// mark is tapped or the back key pressed, and what it takes never reaches the game. The back key
+// pauses the level once the card has gone.
+TEST_F(OffscreenWindow, WhileTheStandInAdShowsItTakesTheScriptsTapsAndKeys) {
+  const std::string back = "key escape down\nframes 2\nkey escape up\nframes 2\n";
+  struct Case {
+    const char* name;
+    std::string input;  // given while the card shows
+    bool closes;
+  };
+  for (const Case& c :
+       {Case{"back key", back, true}, Case{"tap on the close mark", "tap 569 338\n", true},
+        Case{"tap beside it", "tap 360 900\n", false}}) {
+    RunResult r =
+        run({}, "load GamePlay\nframes 30\ncall UIManager OnReplayBtnClick\nframes 30\n" + c.input +
+                    "frames 2\nactive pausePanel\n" + back + "active pausePanel\n");
+    ASSERT_EQ(r.status, 0) << r.joined();
+    EXPECT_EQ(r.linesWith("active pausePanel"),
+              (std::vector<std::string>{
+                  "active pausePanel = False",
+                  c.closes ? "active pausePanel = True" : "active pausePanel = False"}))
+        << c.name;
+  }
 }
 
 TEST(HeadlessScreenshot, IsSetAsideNotAnError) {

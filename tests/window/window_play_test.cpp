@@ -361,6 +361,26 @@ double difference(const Image& a, const Image& b, ScreenBox box) {
   return n ? sum / n : 0;
 }
 
+/// The share (0..1) of an engine screen rectangle's pixels within `tolerance` of `colour` in
+/// every channel.
+double shareOf(const Image& a, const unsigned char (&colour)[3], ScreenBox box, int tolerance) {
+  const double k = static_cast<double>(a.w) / kScreenW;
+  const int x0 = std::max(0, static_cast<int>(box.x * k)),
+            y0 = std::max(0, static_cast<int>(box.y * k));
+  const int x1 = std::min(a.w, static_cast<int>((box.x + box.w) * k));
+  const int y1 = std::min(a.h, static_cast<int>((box.y + box.h) * k));
+  long near = 0, n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++n) {
+      const size_t i = (static_cast<size_t>(y) * a.w + x) * 3;
+      bool all = true;
+      for (int c = 0; c < 3; ++c)
+        all = all && std::abs(static_cast<int>(a.rgb[i + c]) - colour[c]) <= tolerance;
+      near += all;
+    }
+  return n ? static_cast<double>(near) / static_cast<double>(n) : 0;
+}
+
 bool toolsMissing(std::string& which) {
   for (const char* tool : {"Xvfb", "xdotool"})
     if (onPath(tool).empty()) which += std::string(which.empty() ? "" : ", ") + tool;
@@ -778,6 +798,25 @@ TEST(Offscreen, WithoutADisplayTheOffscreenDemoPlaysToTheResultPanel) {
   EXPECT_TRUE(has(lines, "[scene] GamePlay"));
   EXPECT_TRUE(has(lines, "[info] 游戏结束"));  // the result panel's sequence ran
   EXPECT_TRUE(std::filesystem::exists(dir.file("fridgefill-screens/10-result.png")));
+  EXPECT_EQ(lines.back(),
+            "[info] the demo is over; its screenshots are in " + dir.file("fridgefill-screens"));
+
+  // It closes the offers it meets, as a player would: no shot shows a reward panel's card
+  // (#fffaf0) over the menu, the level grid or the fridge, in a band where the card is blank.
+  const unsigned char kRewardCard[3] = {0xff, 0xfa, 0xf0};
+  const ScreenBox cardBody{120, 650, 480, 90};
+  for (const char* name :
+       {"02-main-menu.png", "03-level-select.png", "04-level-1.png", "05-door-open.png",
+        "06-compartment-open.png", "07-top-shelf.png", "08-four-kinds.png", "10-result.png"}) {
+    Image shot;
+    ASSERT_TRUE(shot.load(dir.file("fridgefill-screens/") + name)) << name;
+    EXPECT_LT(shareOf(shot, kRewardCard, cardBody, 6), 0.2) << name << " shows a reward panel";
+  }
+  // The stand-in ad has a shot of its own; the result panel's shot comes once it is closed.
+  Image ad, result;
+  ASSERT_TRUE(ad.load(dir.file("fridgefill-screens/09-ad-card.png")));
+  ASSERT_TRUE(result.load(dir.file("fridgefill-screens/10-result.png")));
+  EXPECT_GT(difference(ad, result, ScreenBox{120, 400, 480, 400}), 8.0) << "the ad card stayed";
 }
 
 }  // namespace
