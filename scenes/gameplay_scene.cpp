@@ -232,9 +232,13 @@ void addPanRail(engine::Scene& scene) {
       "art/rail");
 }
 
+// A full-screen panel, hidden. Modal: while it shows, the HUD and the fridge beneath it take
+// no taps, and the back key and a lost focus answer only its own buttons.
 GameObject& panel(GameObject& ui, std::string name, Color color) {
   GameObject& p = uiRect(ui, std::move(name), 0, 0, 720, 1280);
-  p.AddComponent<engine::Image>().color = color;
+  auto& backdrop = p.AddComponent<engine::Image>();
+  backdrop.color = color;
+  backdrop.blocksTaps = true;
   p.SetActive(false);
   return p;
 }

@@ -55,7 +55,8 @@ GameObject& menuButton(GameObject& parent, game::MainMenu& menu, std::string nam
 GameObject& addSettings(GameObject& ui) {
   // Below the game's name, which stays in sight above it.
   GameObject& panel = uiRect(ui, "SettingsPanel", 0, 0, 640, 560);
-  artImage(panel, "art/panel");
+  // Modal: while it shows, the menu beneath it takes no taps and no back key.
+  artImage(panel, "art/panel").blocksTaps = true;
   panel.SetActive(false);
   localized(panel, "SettingsTitle", 232, "settings", 48);
   GameObject& row = uiRect(panel, "MusicSwitch", 0, 60, 560, 120);
@@ -77,8 +78,10 @@ GameObject& addSettings(GameObject& ui) {
 // on its first frame.
 GameObject& addLevelSelect(GameObject& ui, game::MainMenu& menu) {
   GameObject& panel = uiRect(ui, "LevelMenu", 0, 0, 720, 1280);
-  // Opaque: the menu's own buttons must not show through the grid.
-  panel.AddComponent<engine::Image>().color = Color{0.2f, 0.35f, 0.5f, 1};
+  // Opaque: the menu's own buttons must not show through the grid; modal: nor take its taps.
+  auto& backdrop = panel.AddComponent<engine::Image>();
+  backdrop.color = Color{0.2f, 0.35f, 0.5f, 1};
+  backdrop.blocksTaps = true;
   tint(localized(panel, "LevelTitle", 500, "level", 48), kLightText);
   GameObject& grid = uiRect(panel, "Levels", 0, 60, 560, 700);
   for (int level = 1; level <= 20; ++level) {

@@ -55,7 +55,8 @@ void addRewardCanvas(GameObject& router, std::string name, float width, float he
   const bool wide = width > height;
   GameObject& backdrop = artRect(c, "RewardPanel", 0, 0, width, height,
                                  wide ? "art/reward_backdrop_wide" : "art/reward_backdrop");
-  // A panel is modal: taps on the dimmed screen reach nothing behind it.
+  // A panel is modal: taps reach nothing behind it, and the back key only its close button
+  // (so nothing while that is hidden).
   backdrop.GetComponent<engine::Image>()->blocksTaps = true;
   backdrop.SetActive(false);
 

@@ -624,8 +624,8 @@ void Engine::pointerEvent(const InputEvent& ev) {
   input.touchCount = std::max(input.touchCount, heldCount());
   if (ev.type == InputEvent::Type::PointerDown) {
     capture = {};
-    // Interactable UI first: a button over the fridge takes the tap, and a modal backdrop
-    // keeps it from what lies beneath.
+    // Interactable UI first: a button over the fridge takes the tap, and a showing modal layer
+    // keeps it from every button and collider beneath it.
     bool blocked = false;
     Button* b = renderer_->pickButton(ev.x, ev.y, &blocked);
     if (b || blocked) {
@@ -646,8 +646,9 @@ void Engine::pointerEvent(const InputEvent& ev) {
   PointerCapture taken = std::move(capture);
   capture = {};
   if (Button* b = taken.button.get()) {
-    // A press that slides off the button before the release is no click.
-    const bool click = b->clickable() && renderer_->buttonContains(*b, ev.x, ev.y);
+    // A press that slides off the button before the release is no click, nor one that a modal
+    // layer opened meanwhile now covers.
+    const bool click = renderer_->pickButton(ev.x, ev.y) == b;
     observe(ev, {.clicked = click ? b : nullptr});
     if (click) b->click();
   } else if (GameObject* o = taken.object.get()) {

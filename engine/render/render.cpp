@@ -335,20 +335,23 @@ void Renderer::render() {
   }
 }
 
+bool Renderer::isModalLayer(const UiCache& u) {
+  if (u.kind != UiKind::Image || !u.rect) return false;
+  const auto* image = static_cast<const Image*>(u.component);
+  return image->blocksTaps && image->isActiveAndEnabled();
+}
+
 Button* Renderer::pickButton(float px, float py, bool* blocked) {
   refresh();
   if (blocked) *blocked = false;
-  // The last one in paint order is on top.
+  // The last one in paint order is on top; a showing modal layer ends the search wherever the
+  // point is.
   for (auto it = uiOrder_.rbegin(); it != uiOrder_.rend(); ++it) {
-    if (!it->rect || it->kind == UiKind::Text) continue;
-    if (it->kind == UiKind::Image) {
-      auto* image = static_cast<Image*>(it->component);
-      if (!image->blocksTaps || !image->isActiveAndEnabled() || !it->rect->contains(px, py))
-        continue;
-      if (it->mask && !clipOf(*it).contains(px, py)) continue;
+    if (isModalLayer(*it)) {
       if (blocked) *blocked = true;
       return nullptr;
     }
+    if (it->kind != UiKind::Button || !it->rect) continue;
     auto* b = static_cast<Button*>(it->component);
     if (!b->clickable() || !it->rect->contains(px, py)) continue;
     if (it->mask && !clipOf(*it).contains(px, py)) continue;
@@ -359,20 +362,14 @@ Button* Renderer::pickButton(float px, float py, bool* blocked) {
 
 Button* Renderer::topButtonFor(ButtonCue cue) {
   refresh();
+  // Only the topmost showing layer answers: nothing beneath a modal layer does.
   for (auto it = uiOrder_.rbegin(); it != uiOrder_.rend(); ++it) {
+    if (isModalLayer(*it)) return nullptr;
     if (it->kind != UiKind::Button || !it->rect) continue;
     auto* b = static_cast<Button*>(it->component);
     if (b->clickable() && b->answers(cue)) return b;
   }
   return nullptr;
-}
-
-bool Renderer::buttonContains(const Button& button, float px, float py) {
-  refresh();
-  for (const UiCache& u : uiOrder_)
-    if (u.component == &button)
-      return u.rect && u.rect->contains(px, py) && (!u.mask || clipOf(u).contains(px, py));
-  return false;
 }
 
 }  // namespace engine

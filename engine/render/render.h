@@ -158,13 +158,14 @@ class Renderer {
   const DrawList& drawList() const { return list_; }
   /// The camera the frame is seen through (see Camera::main).
   Camera* mainCamera();
-  /// The topmost clickable button under screen pixel (px, py), or nullptr. A backdrop that
-  /// blocks taps above every button there stops the search: nullptr, with `blocked` set.
+  /// The topmost clickable button under screen pixel (px, py) (inside the masks above it), or
+  /// nullptr. Only buttons above the topmost showing modal layer (an Image with `blocksTaps`)
+  /// count: when none of them is under the point, the layer keeps the tap from everything
+  /// beneath it, colliders too: nullptr, with `blocked` set.
   Button* pickButton(float px, float py, bool* blocked = nullptr);
-  /// The topmost clickable button answering `cue` (the back key, a lost focus), or nullptr.
+  /// The topmost clickable button answering `cue` (the back key, a lost focus), among those
+  /// above the topmost showing modal layer, or nullptr.
   Button* topButtonFor(ButtonCue cue);
-  /// True when (px, py) lies on the button's rectangle, inside the masks above it.
-  bool buttonContains(const Button& button, float px, float py);
 
   // Membership, kept by the components themselves.
   void add(Camera& c);
@@ -199,6 +200,8 @@ class Renderer {
   };
   void refresh();
   void sortUi();
+  /// A showing Image marked `blocksTaps`: a modal layer.
+  static bool isModalLayer(const UiCache& u);
   Rect clipOf(const UiCache& u) const;
 
   Engine& engine_;

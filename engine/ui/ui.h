@@ -73,7 +73,10 @@ class Image final : public Component {
   float fillAmount = 1;
   FillMethod fillMethod = FillMethod::Horizontal;
   Color color{1, 1, 1, 1};
-  /// A modal backdrop: a tap on it goes no further down (not to buttons or colliders beneath).
+  /// Makes the image a modal layer (a panel over the screen, a dimmed backdrop): while it shows,
+  /// a tap anywhere on the screen reaches only the buttons above it in UI order (its children,
+  /// what follows it in its canvas, canvases sorted higher), never a button beneath it nor a
+  /// collider, and the back key and a lost focus answer only buttons above it.
   bool blocksTaps = false;
   /// What is shown: the override when set, else the sprite.
   const Sprite& shown() const { return overrideSprite ? overrideSprite : sprite; }

@@ -240,6 +240,85 @@ TEST_F(InputTest, AModalBackdropKeepsTapsFromWhatLiesBeneathButNotFromButtonsAbo
   }
 }
 
+/// A canvas with a back-key and lost-focus button `under`, a modal panel smaller than the
+/// screen (an image marked `blocksTaps`) with its own button `close` inside, and a crate in
+/// the world.
+void modalScene(Scene& s) {
+  GameObject& cam = s.create("cam");
+  cam.transform().localPosition = {0, 0, -10};
+  cam.AddComponent<Camera>();
+  crate(s, "shelf", {0, 3, 0});
+  GameObject& ui = s.create("ui");
+  ui.AddComponent<Canvas>();
+  GameObject& under = button(ui, "under", 0, 0, 100, 100);
+  Button& underButton = *under.GetComponent<Button>();
+  underButton.bind(under.AddComponent<Target>(), "Touch");
+  underButton.backKey = true;
+  underButton.onFocusLost = true;
+  GameObject& panel = ui.addChild("panel");
+  auto& rt = panel.AddComponent<RectTransform>();
+  rt.width = 300;
+  rt.height = 300;
+  panel.AddComponent<Image>().blocksTaps = true;
+  GameObject& close = button(panel, "close", 0, 0, 100, 100);
+  close.GetComponent<Button>()->bind(close.AddComponent<Target>(), "Touch");
+}
+
+TEST_F(InputTest, AShownModalLayerKeepsEveryTapFromWhatLiesBeneathIt) {
+  engine.registerScene("A", modalScene);
+  engine.start("A");
+  GameObject& close = find("ui/panel/close");
+  struct Case {
+    bool panel, close;
+    std::vector<std::string> calls;  // tapping the button under, the shelf outside the panel
+  };
+  for (const Case& c : {Case{true, true, {"close.Touch"}}, Case{true, false, {}},
+                        Case{false, true, {"under.Touch", "shelf.down", "shelf.up"}}}) {
+    find("ui/panel").SetActive(c.panel);
+    close.SetActive(c.close);
+    frame();
+    calls.clear();
+    tap(360, 640);
+    tap(screenX(0), screenY(3));  // outside the panel's rectangle: still under the layer
+    EXPECT_EQ(calls, c.calls) << "panel " << c.panel << ", close " << c.close;
+  }
+  // A press taken before the layer shows is no click once the layer covers the button.
+  find("ui/panel").SetActive(false);
+  frame();
+  calls.clear();
+  engine.pointerDown(360, 640);
+  frame();
+  find("ui/panel").SetActive(true);
+  close.SetActive(false);
+  engine.pointerUp(360, 640);
+  frame();
+  EXPECT_TRUE(calls.empty()) << calls.front();
+}
+
+TEST_F(InputTest, TheBackKeyAndALostFocusAnswerOnlyTheTopmostModalLayer) {
+  engine.registerScene("A", modalScene);
+  engine.start("A");
+  Button& close = *find("ui/panel/close").GetComponent<Button>();
+  auto cues = [&] {
+    calls.clear();
+    engine.queueKey(Key::Escape, true);
+    engine.queueKey(Key::Escape, false);
+    engine.queueFocus(false);
+    engine.queueFocus(true);
+    frame();
+    return calls;
+  };
+  // The layer's own button answers neither cue: beneath the layer, nothing does.
+  EXPECT_EQ(cues(), std::vector<std::string>{});
+  close.backKey = true;
+  EXPECT_EQ(cues(), std::vector<std::string>{"close.Touch"});
+  close.onFocusLost = true;
+  EXPECT_EQ(cues(), (std::vector<std::string>{"close.Touch", "close.Touch"}));
+  // Hidden, the layer leaves the cues to what lay beneath it.
+  find("ui/panel").SetActive(false);
+  EXPECT_EQ(cues(), (std::vector<std::string>{"under.Touch", "under.Touch"}));
+}
+
 TEST_F(InputTest, KeysTouchesAndCallsReachTheFrameTheyAreQueuedFor) {
   engine.registerScene("A", [](Scene& s) {
     s.create("cam").AddComponent<Camera>();

@@ -43,6 +43,12 @@ const std::string kPlayProbe = "active pausePanel\ntimescale\n";
 const std::string kMenu = "load MainMenu\nframes 1\n";
 const std::string kMenuProbe = "active SettingsPanel\nactive LevelMenu\n";
 const std::string kFreeCoins = "RewardController/RewardCanvas_Portrait/FreeCoinsReward";
+const std::string kUnlock = "RewardController/RewardCanvas_Portrait/UnlockLevelReward";
+const std::vector<std::string> kNoOffers = {"--host", "sim", "--reward", "off"};
+// The menu with its free-coins offer closed once its close button shows, then the level grid
+// with the unlock-levels offer over it.
+const std::string kGridWithOffer =
+    kMenu + "wait 3.5\nclick " + kFreeCoins + "/CloseBtn\nframes 1\nclick StartBtn\nframes 1\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, BackKey,
@@ -65,8 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"active pausePanel = False", "timescale = 1", "active pausePanel = True",
                      "timescale = 0", "active pausePanel = True", "timescale = 0",
                      "active pausePanel = True", "timescale = 0"}},
+        // The menu's own panels, without the reward offers that come over them.
         BackKeyCase{"MenuClosesTheSettingsPanel",
-                    {},
+                    kNoOffers,
                     kMenu + "click SettingBtn\n",
                     {kPress, kRelease, kPress},
                     kMenuProbe,
@@ -75,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "active SettingsPanel = False", "active LevelMenu = False",
                      "active SettingsPanel = False", "active LevelMenu = False"}},
         BackKeyCase{"MenuClosesTheLevelGrid",
-                    {},
+                    kNoOffers,
                     kMenu + "click StartBtn\n",
                     {kPress},
                     kMenuProbe,
@@ -89,8 +96,60 @@ INSTANTIATE_TEST_SUITE_P(
                     {kPress, kRelease, std::string("wait 3.5\n") + kPress},
                     "active " + kFreeCoins + "\n",
                     {"active " + kFreeCoins + " = True", "active " + kFreeCoins + " = True",
-                     "active " + kFreeCoins + " = True", "active " + kFreeCoins + " = False"}}),
+                     "active " + kFreeCoins + " = True", "active " + kFreeCoins + " = False"}},
+        // Only the top layer answers: while the unlock-levels offer over the level grid hides
+        // its close button, the key does nothing (the grid's back button beneath it does not
+        // answer); once the button shows, the key closes the offer and leaves the grid open.
+        BackKeyCase{"OnlyTheOfferOverTheLevelGridAnswers",
+                    {"--host", "sim"},
+                    kGridWithOffer,
+                    {kPress, kRelease, std::string("wait 3.5\n") + kPress, kRelease, kPress},
+                    "active " + kUnlock + "\nactive " + kFreeCoins + "\nactive LevelMenu\n",
+                    {"active " + kUnlock + " = True", "active " + kFreeCoins + " = False",
+                     "active LevelMenu = True", "active " + kUnlock + " = True",
+                     "active " + kFreeCoins + " = False", "active LevelMenu = True",
+                     "active " + kUnlock + " = True", "active " + kFreeCoins + " = False",
+                     "active LevelMenu = True", "active " + kUnlock + " = False",
+                     "active " + kFreeCoins + " = False", "active LevelMenu = True",
+                     "active " + kUnlock + " = False", "active " + kFreeCoins + " = False",
+                     "active LevelMenu = True", "active " + kUnlock + " = False",
+                     "active " + kFreeCoins + " = True", "active LevelMenu = False"}},
+        // Over the settings panel (opened by a click aimed at its button) likewise: the
+        // free-coins offer, still without its close button, keeps the key from the panel's.
+        BackKeyCase{"TheSettingsPanelUnderAnOfferDoesNotAnswer",
+                    {"--host", "sim"},
+                    kMenu + "click SettingBtn\n",
+                    {kPress, kRelease, std::string("wait 3.5\n") + kPress, kRelease, kPress},
+                    "active " + kFreeCoins + "\nactive SettingsPanel\n",
+                    {"active " + kFreeCoins + " = True", "active SettingsPanel = True",
+                     "active " + kFreeCoins + " = True", "active SettingsPanel = True",
+                     "active " + kFreeCoins + " = True", "active SettingsPanel = True",
+                     "active " + kFreeCoins + " = False", "active SettingsPanel = True",
+                     "active " + kFreeCoins + " = False", "active SettingsPanel = True",
+                     "active " + kFreeCoins + " = False", "active SettingsPanel = False"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BackKey, TheUnlockOfferTellsTheHostOfItsCloseAfterItsWait) {
+  // The key pressed at once does not swap the offer for the free-coins one: the offer stays
+  // for its 3 s, and its close sends the host code 3 for this visit of the grid.
+  auto r = runScript(kGridWithOffer + "echo grid\n" + kPress + kRelease + "echo key\n" +
+                         "wait 3.5\n" + kPress + kRelease + "echo closed\n",
+                     {"--host", "sim"});
+  ASSERT_EQ(r.status, 0) << r.joined();
+  const int grid = r.indexOf("grid"), key = r.indexOf("key"), closed = r.indexOf("closed");
+  ASSERT_GE(grid, 0) << r.joined();
+  ASSERT_GT(key, grid) << r.joined();
+  ASSERT_GT(closed, key) << r.joined();
+  auto codes = [&](int from, int to) {
+    std::vector<std::string> sent;
+    for (int i = from; i < to; ++i)
+      if (r.lines[static_cast<size_t>(i)].starts_with("[host] changeState"))
+        sent.push_back(r.lines[static_cast<size_t>(i)]);
+    return sent;
+  };
+  EXPECT_EQ(codes(grid, key), std::vector<std::string>{}) << r.joined();
+  EXPECT_EQ(codes(key, closed), std::vector<std::string>{"[host] changeState 3"}) << r.joined();
+}
 
 TEST(BackKey, WhenNothingAnswersItNothingHappens) {
   // The menu with no panel open: the key changes nothing and prints nothing.

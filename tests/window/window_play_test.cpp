@@ -1,6 +1,7 @@
 // The real program in its window on a virtual X display (Xvfb), played with xdotool's mouse:
 // the notice, the main menu, level 1, the door, a compartment, a basket and two slots, with
-// screenshots on the way; the window's own real-time loop; and a run without any display.
+// screenshots on the way; panels keeping clicks from what lies beneath them; the window's own
+// real-time loop; and a run without any display.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -635,6 +636,44 @@ TEST_F(WindowPlay, MouseClicksThroughTheLetterboxPlayTheFirstLevelAndTheShotsSho
   EXPECT_GT(closed.colours(), 4u) << "the level shot is blank";
   EXPECT_GT(difference(closed, open, run.doorBox), 8.0) << "the door did not move in the shots";
   EXPECT_GT(difference(empty, placed, run.slotBox), 8.0) << "the placed coke does not show";
+}
+
+// A panel over the screen keeps real clicks from what lies beneath it: the settings panel from
+// the menu's continue button, the pause panel from a basket; their own buttons answer.
+TEST_F(WindowPlay, APanelKeepsRealClicksFromWhatLiesBeneathIt) {
+  TempDir dir;
+  WindowGame w(display(), dir, {"--seed", "1"}, true);
+  ASSERT_TRUE(w.attach());
+  ASSERT_EQ(w.answer("frames 200\nscene", "scene"), "MainMenu");
+  ASSERT_TRUE(w.closeRewardPanel("FreeCoinsReward"));
+  const Vec resume = w.uiPoint("ContinueBtn");
+  ASSERT_TRUE(
+      w.clickAt(w.uiPoint("SettingBtn"), "active SettingsPanel", "active SettingsPanel", "True"));
+  w.mouseAt(resume, "click 1");
+  w.ask("frames 30\n");
+  ASSERT_EQ(w.answer("scene", "scene"), "MainMenu") << "the continue button under the panel";
+  ASSERT_TRUE(w.clickAt(w.uiPoint("Canvas/SettingsPanel/CloseBtn"), "active SettingsPanel",
+                        "active SettingsPanel", "False"));
+
+  ASSERT_TRUE(w.clickAt(w.uiPoint("StartBtn"), "active LevelMenu", "active LevelMenu", "True"));
+  ASSERT_TRUE(w.closeRewardPanel("UnlockLevelReward"));
+  ASSERT_TRUE(w.clickAt(w.uiPoint("!LoadSelectScene#0"), "scene", "scene", "GamePlay"));
+  w.ask("frames 5\n");
+  w.readCamera();
+  const Vec basket = w.worldPoint("basketCoke");
+  ASSERT_TRUE(w.clickAt(w.uiPoint("PauseBtn"), "active pausePanel", "active pausePanel", "True"));
+  w.mouseAt(basket, "click 1");
+  w.ask("frames 10\n");
+  EXPECT_EQ(w.answer("get basketCoke isCoke", "basketCoke.isCoke"), "False")
+      << "the basket under the pause panel";
+  ASSERT_TRUE(w.clickAt(w.uiPoint("Canvas/pausePanel/ResumeBtn"), "active pausePanel",
+                        "active pausePanel", "False"));
+  EXPECT_TRUE(w.clickAt(basket, "get basketCoke isCoke", "basketCoke.isCoke", "True"));
+  EXPECT_EQ(w.quit(), std::optional<int>(0));
+  for (const auto& l : w.program().lines()) {
+    EXPECT_EQ(l.find("[error]"), std::string::npos) << l;
+    if (l.find("[script]") != std::string::npos) ADD_FAILURE() << l;
+  }
 }
 
 /// The lines a game run prints itself (no answers to a script's questions, no script notes).
