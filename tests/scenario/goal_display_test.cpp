@@ -127,9 +127,9 @@ struct PanelCase {
   std::string expectPass;   // the accuracy panel's pass mark
 };
 
-class ResultPanels : public ::testing::TestWithParam<PanelCase> {};
+class ResultPanelTexts : public ::testing::TestWithParam<PanelCase> {};
 
-TEST_P(ResultPanels, SayWhatWasReachedWhatWasNeededAndWhatWasEarned) {
+TEST_P(ResultPanelTexts, SayWhatWasReachedWhatWasNeededAndWhatWasEarned) {
   const PanelCase& c = GetParam();
   // Asked in the frame the panel shows: the texts are there when it is first painted.
   auto r = runScript(
@@ -147,7 +147,7 @@ TEST_P(ResultPanels, SayWhatWasReachedWhatWasNeededAndWhatWasEarned) {
 const std::string kWin = std::to_string(UIManager::kWinAt);
 const std::string kPaid = std::to_string(game::saved::kCoinsLevelWon);
 
-INSTANTIATE_TEST_SUITE_P(Levels, ResultPanels,
+INSTANTIATE_TEST_SUITE_P(Levels, ResultPanelTexts,
                          ::testing::Values(PanelCase{"FailedChinese",
                                                      "zh",
                                                      {5, 5, 5, 5, 0, 0},
