@@ -36,6 +36,7 @@ constexpr float kPixelsPerUnit = 1280.0f / 2.0f / kCameraSize;  // on the 720x12
 constexpr float kFridgeY = 1.6f, kFridgeW = 8.0f, kFridgeH = 9.6f;
 constexpr float kBasketSpacing = 1.35f;
 constexpr float kSlotDepth = 0.3f;
+constexpr float kRackThickness = 0.1f, kRackZ = 0.3f;  // behind the slots, before the back
 constexpr float kCoverZ = -0.4f, kDoorZ = -0.8f;
 constexpr float kAnimSeconds = 0.3f;
 const Color kStoredFridgeColour{0.8f, 0.8f, 0.8f, 1};  // replaced on the first frame
@@ -154,6 +155,20 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
     art(ghost, k.ghostArt);
     ghost.GetComponent<engine::MeshRenderer>()->setEnabled(false);
     game::addItemSlot(slot, s.kind);
+  }
+}
+
+// The layout's racks, after its slots: a thin glass shelf across the compartment at each rack's
+// height, its top where the slots stand, behind them. Nothing collides with it.
+void addRacks(GameObject& layout, const game::LevelData& data) {
+  for (size_t i = 0; i < data.racks.size(); ++i) {
+    const game::RackSpec& r = data.racks[i];
+    const game::CompartmentTraits& t = game::traits(r.compartment);
+    const float w = t.width - 0.1f;
+    art(shape(layout, "Rack" + std::to_string(i + 1), Shape::Box,
+              {t.x, t.y + r.height - kRackThickness / 2, kRackZ}, {w, kRackThickness, 0.02f},
+              Color{0.9f, 0.96f, 1.0f, 0.9f}),
+        t.width > 3 ? "art/rack_wide" : "art/rack");
   }
 }
 
@@ -373,10 +388,12 @@ void buildGamePlay(engine::Scene& scene) {
   // Three level layouts, stored hidden; set-up shows the one of the saved level.
   GameObject& levels = scene.create("Levels");
   std::vector<engine::Ref<GameObject>> layouts;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < game::kLayoutCount; ++i) {
     GameObject& layout = levels.addChild("Level" + std::to_string(i + 1));
     layout.SetActive(false);
-    addSlots(layout, game::loadLevel(i));
+    const game::LevelData data = game::loadLevel(i);
+    addSlots(layout, data);
+    addRacks(layout, data);
     layouts.emplace_back(&layout);
   }
 
