@@ -198,16 +198,21 @@ void addBaskets(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& bask
                            AnimKey{0.2f, std::nullopt, 0.0f, std::nullopt, std::nullopt}},
                           true});
     marker(b, "Label", {0, -0.3f, -0.35f});
-    // The stock keeps the shape of its picture, no wider or taller than 0.3; the lower rows
-    // stand in front of the upper ones.
+    // The stock keeps the shape of its picture, no wider or taller than 0.3, in rows of three
+    // from the top down (the basket hides the top row first); the lower rows stand in front of
+    // the upper ones.
     const float w = k.artAspect >= 1 ? 0.3f : 0.3f * k.artAspect;
     const float h = k.artAspect >= 1 ? 0.3f / k.artAspect : 0.3f;
-    for (int s = 0; s < game::kBasketItems; ++s)
-      art(shape(b, "Item" + std::to_string(s + 1), itemShape(k.kind),
-                {(static_cast<float>(s % 3) - 1) * 0.32f, static_cast<float>(s / 3) * 0.22f - 0.12f,
-                 -0.4f + 0.01f * static_cast<float>(s)},
-                {w, h, 0.05f}, k.color),
+    for (int s = 0; s < game::kBasketItems; ++s) {
+      const int fromBottom = (game::kBasketItems - 1 - s) / 3;
+      art(shape(
+              b, "Item" + std::to_string(s + 1), itemShape(k.kind),
+              {(static_cast<float>(s % 3) - 1) * 0.32f,
+               static_cast<float>(fromBottom) * 0.22f - 0.12f,
+               -0.4f + 0.03f * static_cast<float>(fromBottom) + 0.01f * static_cast<float>(s % 3)},
+              {w, h, 0.05f}, k.color),
           k.art);
+    }
     game::addBasket(b, k.kind);
     baskets.emplace_back(&b);
     positions.emplace_back(
