@@ -1,6 +1,6 @@
 // Fuzzes the level layout reader: any text must read without a crash or an exception, and every
 // slot it keeps must be one the game can build (a known kind and compartment, a finite positive
-// size, inside its shelf); every fault names the file.
+// size, inside its shelf), every rack inside its compartment; every fault names the file.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const float tol = game::kShelfTolerance * 2;
     check(std::abs(s.x) + s.w / 2 <= shelf.width / 2 + tol);
     check(std::abs(s.y) + s.h / 2 <= shelf.height / 2 + tol);
+  }
+  for (const game::RackSpec& r : level.racks) {
+    check(static_cast<int>(r.compartment) >= 0 &&
+          static_cast<int>(r.compartment) < game::kCompartmentCount);
+    check(std::isfinite(r.height));
+    check(std::abs(r.height) < game::traits(r.compartment).height / 2);
   }
   for (const std::string& f : level.faults) check(f.rfind("fuzz.json: ", 0) == 0);
   return 0;

@@ -37,6 +37,7 @@ constexpr float kPixelsPerUnit = 1280.0f / 2.0f / kCameraSize;  // on the 720x12
 constexpr float kFridgeY = 1.6f, kFridgeW = 8.0f, kFridgeH = 9.6f;
 constexpr float kBasketSpacing = 1.35f;
 constexpr float kSlotDepth = 0.3f;
+constexpr float kRackThickness = 0.1f, kRackZ = 0.3f;  // behind the slots, before the back
 constexpr float kCoverZ = -0.4f, kDoorZ = -0.8f;
 constexpr float kAnimSeconds = 0.3f;
 const Color kStoredFridgeColour{0.8f, 0.8f, 0.8f, 1};  // replaced on the first frame
@@ -165,6 +166,20 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
   }
 }
 
+// The layout's racks, after its slots: a thin glass shelf across the compartment at each rack's
+// height, its top where the slots stand, behind them. Nothing collides with it.
+void addRacks(GameObject& layout, const game::LevelData& data) {
+  for (size_t i = 0; i < data.racks.size(); ++i) {
+    const game::RackSpec& r = data.racks[i];
+    const game::CompartmentTraits& t = game::traits(r.compartment);
+    const float w = t.width - 0.1f;
+    art(shape(layout, "Rack" + std::to_string(i + 1), Shape::Box,
+              {t.x, t.y + r.height - kRackThickness / 2, kRackZ}, {w, kRackThickness, 0.02f},
+              Color{0.9f, 0.96f, 1.0f, 0.9f}),
+        t.width > 3 ? "art/rack_wide" : "art/rack");
+  }
+}
+
 // The six baskets under one parent at y −7.19, each with child 0 (its label) and nine items of
 // stock; their positions are the item-box positions the level set-up deals them onto.
 void addBaskets(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& baskets,
@@ -191,16 +206,21 @@ void addBaskets(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& bask
                            AnimKey{0.2f, std::nullopt, 0.0f, std::nullopt, std::nullopt}},
                           true});
     marker(b, "Label", {0, -0.3f, -0.35f});
-    // The stock keeps the shape of its picture, no wider or taller than 0.3; the lower rows
-    // stand in front of the upper ones.
+    // The stock keeps the shape of its picture, no wider or taller than 0.3, in rows of three
+    // from the top down (the basket hides the top row first); the lower rows stand in front of
+    // the upper ones.
     const float w = k.artAspect >= 1 ? 0.3f : 0.3f * k.artAspect;
     const float h = k.artAspect >= 1 ? 0.3f / k.artAspect : 0.3f;
-    for (int s = 0; s < game::kBasketItems; ++s)
-      art(shape(b, "Item" + std::to_string(s + 1), itemShape(k.kind),
-                {(static_cast<float>(s % 3) - 1) * 0.32f, static_cast<float>(s / 3) * 0.22f - 0.12f,
-                 -0.4f + 0.01f * static_cast<float>(s)},
-                {w, h, 0.05f}, k.color),
+    for (int s = 0; s < game::kBasketItems; ++s) {
+      const int fromBottom = (game::kBasketItems - 1 - s) / 3;
+      art(shape(
+              b, "Item" + std::to_string(s + 1), itemShape(k.kind),
+              {(static_cast<float>(s % 3) - 1) * 0.32f,
+               static_cast<float>(fromBottom) * 0.22f - 0.12f,
+               -0.4f + 0.03f * static_cast<float>(fromBottom) + 0.01f * static_cast<float>(s % 3)},
+              {w, h, 0.05f}, k.color),
           k.art);
+    }
     game::addBasket(b, k.kind);
     baskets.emplace_back(&b);
     positions.emplace_back(
@@ -455,10 +475,12 @@ void buildGamePlay(engine::Scene& scene) {
   // Three level layouts, stored hidden; set-up shows the one of the saved level.
   GameObject& levels = scene.create("Levels");
   std::vector<engine::Ref<GameObject>> layouts;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < game::kLayoutCount; ++i) {
     GameObject& layout = levels.addChild("Level" + std::to_string(i + 1));
     layout.SetActive(false);
-    addSlots(layout, game::loadLevel(i));
+    const game::LevelData data = game::loadLevel(i);
+    addSlots(layout, data);
+    addRacks(layout, data);
     layouts.emplace_back(&layout);
   }
 

@@ -418,6 +418,19 @@ def cover(w, h):
     return svg(w, h, body, defs)
 
 
+def rack(w):
+    """A glass rack across a compartment, w x 0.1 units drawn 100 to the unit: the slots of the
+    level files stand on its top edge, so the glass hangs below it, the front edge at the bottom."""
+    w, h = w * 100, 10
+    shade = "#6f8797"
+    body = [
+        rect(0, 0, w, h, rx=2, fill="#e6f6ff", opacity=0.9),
+        line(0, h - 1.5, w, h - 1.5, stroke=shade, stroke_width=3),
+        line(4, 2, w - 4, 2, stroke="#ffffff", stroke_width=2),
+    ]
+    return svg(w, h, body)
+
+
 def basket():
     """A wicker basket, 1.2 x 0.8 units; its stock stands in front of it."""
     w, h = 150, 100
@@ -721,6 +734,8 @@ def main():
     write("door2", door2())
     write("cover", cover(240, 270))
     write("cover_wide", cover(370, 270))
+    write("rack", rack(2.3))
+    write("rack_wide", rack(3.6))
     write("basket", basket())
     write("magnet", magnet())
     write("rail", rail())

@@ -9,9 +9,10 @@ first versions from the row drawings below (running it again overwrites hand edi
 reads whatever the files hold now and prints, per layout, the slots of each kind, the
 compartments each kind uses, the best accuracy a player can reach and what careless play gets
 (every kind in basket order, every slot of it in file order that is still free). It also warns
-about slots outside their shelf and about two slots whose edges come within MARGIN of touching,
-where a small edit would make or break a conflict. Standard library only; the output is the
-same on every run.
+about slots outside their shelf, about slots whose bottom stands neither on their compartment's
+floor nor on one of its racks, about racks nothing stands on, and about two slots whose edges
+come within MARGIN of touching, where a small edit would make or break a conflict. Standard
+library only; the output is the same on every run.
 """
 
 import itertools
@@ -49,101 +50,108 @@ SHELVES = {
 }
 BASKET = 9  # items in each kind's basket
 SHELF_TOLERANCE = 1e-4  # how far a slot may reach past its shelf's edge (as the game reads it)
+REST_TOLERANCE = 1e-4  # how far a slot's bottom may be from the floor or rack it stands on
 MARGIN = 0.03  # closest two slot edges of different kinds may come to touching, either way
 GAP = 0.14  # space between neighbouring units of a row
 PAIR_STEP = 0.28  # centre distance of the two slots of a pair
-PAIR_RISE = 0.06  # the pair's first slot sits this much higher, the second this much lower
 CHAIN_OVERLAP = 0.12  # how far neighbouring slots of a chain reach into each other
-CLUSTER = [(-0.15, -0.1), (0.15, -0.1), (0.0, 0.12)]  # offsets of a cluster's three slots
+CLUSTER = [-0.15, 0.15, 0.0]  # x offsets of a cluster's three slots (left, right, middle)
+FLOOR = -1.35  # every compartment's floor, from its shelf's centre (shelves are 2.7 tall)
 
-# A layout: a name and, per compartment, rows from the top (y offset, drawing). A drawing is
-# units left to right: "C" one slot, "C/B" a pair (two overlapping slots), "C-B-C" a chain (each
-# slot overlaps the next), "C+B+K" a cluster (three slots that all overlap). Compartments are
-# written in this order, rows top to bottom, slots left to right: that is the file order.
-ROWS3 = (0.85, 0.0, -0.85)
-ROWS2 = (0.62, -0.62)
+# A layout: a name and, per compartment, rows from the top (base, drawing). A row's slots stand
+# on its base, the height from the shelf's centre their bottoms rest on: FLOOR for the lowest
+# row, a rack (a thin shelf the play scene draws across the compartment) for the others; every
+# base above the floor is one rack of the compartment. Three rows stand on the floor and racks
+# at -0.45 and 0.45, two rows on the floor and a rack at 0.0. A drawing is units left to right:
+# "C" one slot, "C/B" a pair (two overlapping slots), "C-B-C" a chain (each slot overlaps the
+# next), "C+B+K" a cluster (three slots that all overlap). Compartments are written in this
+# order, rows top to bottom, slots left to right: that is the file order.
 LAYOUTS = [
     {
         "name": "Pairs",
         "compartments": [
-            ("topbox", [(0.85, "C/B D C/K I"), (0.0, "D/B S C/B"), (-0.85, "I/S K D/K")]),
-            ("topbox2", [(0.85, "C/S B D/K"), (0.0, "C/B I D/B"), (-0.85, "K C/K S I/S")]),
-            ("midbox1", [(0.85, "C I D"), (0.0, "B S"), (-0.85, "K D")]),
-            ("midbox2", [(0.85, "D B C"), (0.0, "I K"), (-0.85, "S C")]),
-            ("midbox3", [(0.85, "K C D"), (0.0, "S I"), (-0.85, "B D")]),
-            ("bottombox1", [(0.85, "I D"), (0.0, "C B"), (-0.85, "S K")]),
-            ("bottombox2", [(0.85, "B I K"), (0.0, "D S"), (-0.85, "C I")]),
-            ("bottombox3", [(0.85, "K B"), (0.0, "I S"), (-0.85, "D")]),
+            ("topbox", [(0.45, "C/B D C/K I"), (-0.45, "D/B S C/B"), (FLOOR, "I/S K D/K")]),
+            ("topbox2", [(0.45, "C/S B D/K"), (-0.45, "C/B I D/B"), (FLOOR, "K C/K S I/S")]),
+            ("midbox1", [(0.45, "C I D"), (-0.45, "B S"), (FLOOR, "K D")]),
+            ("midbox2", [(0.45, "D B C"), (-0.45, "I K"), (FLOOR, "S C")]),
+            ("midbox3", [(0.45, "K C D"), (-0.45, "S I"), (FLOOR, "B D")]),
+            ("bottombox1", [(0.45, "I D"), (-0.45, "C B"), (FLOOR, "S K")]),
+            ("bottombox2", [(0.45, "B I K"), (-0.45, "D S"), (FLOOR, "C I")]),
+            ("bottombox3", [(0.45, "K B"), (-0.45, "I S"), (FLOOR, "D")]),
         ],
     },
     {
         "name": "Chains",
         "compartments": [
-            ("topbox", [(0.85, "K-I-K-I-K I"), (0.0, "C B-I-B"), (-0.85, "S-D-S-D-S")]),
-            ("topbox2", [(0.85, "C S-C-S-C-S"), (0.0, "D-C-D-C S"), (-0.85, "K S-D-S")]),
-            ("midbox1", [(0.85, "B-D-B S"), (0.0, "K-D-K-D-K"), (-0.85, "B")]),
-            ("midbox2", [(0.85, "C K"), (0.0, "K-B-K-B"), (-0.85, "S-D-S")]),
-            ("midbox3", [(0.85, "B-I-B-I-B"), (0.0, "I K-I-K"), (-0.85, "D")]),
-            ("bottombox1", [(0.85, "K-C-K-C"), (0.0, "I I"), (-0.85, "B-S-B")]),
-            ("bottombox2", [(0.85, "C-K-C K"), (0.0, "I"), (-0.85, "C-B-C-B-C")]),
-            ("bottombox3", [(0.85, "S C-I-C"), (0.0, "I-B-I-B"), (-0.85, "I")]),
+            ("topbox", [(0.45, "K-I-K-I-K I"), (-0.45, "C B-I-B"), (FLOOR, "S-D-S-D-S")]),
+            ("topbox2", [(0.45, "C S-C-S-C-S"), (-0.45, "D-C-D-C S"), (FLOOR, "K S-D-S")]),
+            ("midbox1", [(0.45, "B-D-B S"), (-0.45, "K-D-K-D-K"), (FLOOR, "B")]),
+            ("midbox2", [(0.45, "C K"), (-0.45, "K-B-K-B"), (FLOOR, "S-D-S")]),
+            ("midbox3", [(0.45, "B-I-B-I-B"), (-0.45, "I K-I-K"), (FLOOR, "D")]),
+            ("bottombox1", [(0.45, "K-C-K-C"), (-0.45, "I I"), (FLOOR, "B-S-B")]),
+            ("bottombox2", [(0.45, "C-K-C K"), (-0.45, "I"), (FLOOR, "C-B-C-B-C")]),
+            ("bottombox3", [(0.45, "S C-I-C"), (-0.45, "I-B-I-B"), (FLOOR, "I")]),
         ],
     },
     {
         "name": "Clusters",
         "compartments": [
-            ("topbox", [(0.62, "D+B+C I/S S S"), (-0.62, "S K+S+D C+S+K")]),
-            ("topbox2", [(0.62, "B+D+I B+K+D K"), (-0.62, "S C/B I+C+K B")]),
-            ("midbox1", [(0.62, "K+B+C S K"), (-0.62, "K/I C+D+B")]),
-            ("midbox2", [(0.62, "D K+S+C I"), (-0.62, "C+B+I I/C")]),
-            ("midbox3", [(0.62, "S/B B C"), (-0.62, "C+S+I K K")]),
-            ("bottombox1", [(0.62, "C+I+S I/S"), (-0.62, "I I D+B+S")]),
-            ("bottombox2", [(0.62, "B B+D+S K"), (-0.62, "K/C K D")]),
-            ("bottombox3", [(0.62, "D+K+B C S"), (-0.62, "K B/C D")]),
+            ("topbox", [(0.0, "D+B+C I/S S S"), (FLOOR, "S K+S+D C+S+K")]),
+            ("topbox2", [(0.0, "B+D+I B+K+D K"), (FLOOR, "S C/B I+C+K B")]),
+            ("midbox1", [(0.0, "K+B+C S K"), (FLOOR, "K/I C+D+B")]),
+            ("midbox2", [(0.0, "D K+S+C I"), (FLOOR, "C+B+I I/C")]),
+            ("midbox3", [(0.0, "S/B B C"), (FLOOR, "C+S+I K K")]),
+            ("bottombox1", [(0.0, "C+I+S I/S"), (FLOOR, "I I D+B+S")]),
+            ("bottombox2", [(0.0, "B B+D+S K"), (FLOOR, "K/C K D")]),
+            ("bottombox3", [(0.0, "D+K+B C S"), (FLOOR, "K B/C D")]),
         ],
     },
 ]
 
 
 def unit_slots(unit):
-    """The slots of one unit as (kind, dx, dy) around the unit's centre, and its width."""
+    """The slots of one unit as (kind, dx) around the unit's centre, and its width."""
     if "/" in unit:
         a, b = (LETTER[c] for c in unit.split("/"))
-        slots = [(a, -PAIR_STEP / 2, PAIR_RISE), (b, PAIR_STEP / 2, -PAIR_RISE)]
+        slots = [(a, -PAIR_STEP / 2), (b, PAIR_STEP / 2)]
     elif "-" in unit:
         kinds = [LETTER[c] for c in unit.split("-")]
         xs = [0.0]
         for k0, k1 in zip(kinds, kinds[1:]):
             xs.append(xs[-1] + (SIZE[k0][0] + SIZE[k1][0]) / 2 - CHAIN_OVERLAP)
         mid = (xs[0] + xs[-1]) / 2
-        slots = [(k, x - mid, 0.0) for k, x in zip(kinds, xs)]
+        slots = [(k, x - mid) for k, x in zip(kinds, xs)]
     elif "+" in unit:
         kinds = [LETTER[c] for c in unit.split("+")]
-        slots = [(k, dx, dy) for k, (dx, dy) in zip(kinds, CLUSTER)]
+        slots = list(zip(kinds, CLUSTER))
     else:
-        slots = [(LETTER[unit], 0.0, 0.0)]
-    left = min(dx - SIZE[k][0] / 2 for k, dx, _ in slots)
-    right = max(dx + SIZE[k][0] / 2 for k, dx, _ in slots)
-    return [(k, dx - (left + right) / 2, dy) for k, dx, dy in slots], right - left
+        slots = [(LETTER[unit], 0.0)]
+    left = min(dx - SIZE[k][0] / 2 for k, dx in slots)
+    right = max(dx + SIZE[k][0] / 2 for k, dx in slots)
+    return [(k, dx - (left + right) / 2) for k, dx in slots], right - left
 
 
 def build(layout):
-    slots = []
+    slots, racks = [], []
     for compartment, rows in layout["compartments"]:
-        for y, drawing in rows:
+        for base, drawing in reversed(rows):
+            if base != FLOOR:
+                racks.append({"compartment": compartment, "height": base})
+        for base, drawing in rows:
             units = [unit_slots(u) for u in drawing.split()]
             total = sum(w for _, w in units) + GAP * (len(units) - 1)
             x = -total / 2
             for parts, w in units:
-                for kind, dx, dy in parts:
+                for kind, dx in parts:
                     slots.append({
                         "kind": kind,
                         "compartment": compartment,
-                        "position": [round(x + w / 2 + dx, 2), round(y + dy, 2)],
+                        # Standing on the base: four places keep the bottom on it exactly.
+                        "position": [round(x + w / 2 + dx, 2), round(base + SIZE[kind][1] / 2, 4)],
                         "size": list(SIZE[kind]),
                     })
                 x += w + GAP
-    return {"name": layout["name"], "slots": slots}
+    return {"name": layout["name"], "slots": slots, "racks": racks}
 
 
 def write_layout(index, level):
@@ -151,6 +159,10 @@ def write_layout(index, level):
     for i, s in enumerate(level["slots"]):
         lines.append("    " + json.dumps(s, separators=(", ", ": ")) +
                      ("," if i + 1 < len(level["slots"]) else ""))
+    lines += ["  ],", '  "racks": [']
+    for i, r in enumerate(level["racks"]):
+        lines.append("    " + json.dumps(r, separators=(", ", ": ")) +
+                     ("," if i + 1 < len(level["racks"]) else ""))
     lines += ["  ]", "}"]
     with open(os.path.join(OUT, "level%d.json" % (index + 1)), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
@@ -272,11 +284,28 @@ def check(index):
     boxes = [box(s) for s in slots]
     conflicts = [set() for _ in slots]
     warnings = []
+    racks = level.get("racks", [])
+    held = [0] * len(racks)
+    for i, r in enumerate(racks):
+        _, _, _, h = SHELVES[r["compartment"]]
+        if not -h / 2 < r["height"] < h / 2:
+            warnings.append("rack %d is outside %s" % (i + 1, r["compartment"]))
     for i, s in enumerate(slots):
         _, _, w, h = SHELVES[s["compartment"]]
         (x, y), (sw, sh) = s["position"], s["size"]
         if abs(x) + sw / 2 > w / 2 + SHELF_TOLERANCE or abs(y) + sh / 2 > h / 2 + SHELF_TOLERANCE:
             warnings.append("slot %d is outside %s" % (i + 1, s["compartment"]))
+        bottom = y - sh / 2
+        under = [j for j, r in enumerate(racks) if r["compartment"] == s["compartment"] and
+                 abs(r["height"] - bottom) <= REST_TOLERANCE]
+        for j in under:
+            held[j] += 1
+        if not under and abs(bottom + h / 2) > REST_TOLERANCE:
+            warnings.append("slot %d stands on neither the floor nor a rack of %s" %
+                            (i + 1, s["compartment"]))
+    for i, r in enumerate(racks):
+        if not held[i]:
+            warnings.append("rack %d holds nothing" % (i + 1))
     for i, j in itertools.combinations(range(len(slots)), 2):
         r = reach(boxes[i], boxes[j])
         if abs(r) < MARGIN and slots[i]["kind"] != slots[j]["kind"]:
@@ -284,8 +313,8 @@ def check(index):
         if slots[i]["kind"] != slots[j]["kind"] and overlaps(boxes[i], boxes[j]):
             conflicts[i].add(j)
             conflicts[j].add(i)
-    print("%s (%s): %d slots, %d conflicting pairs" %
-          (name, level.get("name", ""), len(slots), sum(map(len, conflicts)) // 2))
+    print("%s (%s): %d slots, %d conflicting pairs, %d racks" %
+          (name, level.get("name", ""), len(slots), sum(map(len, conflicts)) // 2, len(racks)))
     for kind in KINDS:
         mine = [s for s in slots if s["kind"] == kind]
         where = sorted({s["compartment"] for s in mine}, key=list(SHELVES).index)

@@ -1,6 +1,7 @@
 // Basket selection, lifting, stock display and the empty animation.
 #include "game/play/basket.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -44,7 +45,16 @@ void Basket::Awake() {
 void Basket::Start() {
   isUp = false;
   selected = false;
-  total = static_cast<int>(gameObject().children().size()) - 1;
+  const auto& children = gameObject().children();
+  total = static_cast<int>(children.size()) - 1;
+  // The stock in the order it goes: from the top down, as a player takes from a full basket;
+  // items level with each other go in child order.
+  stock_.clear();
+  hidden_ = 0;
+  for (size_t i = 1; i < children.size(); ++i) stock_.emplace_back(children[i].get());
+  std::stable_sort(stock_.begin(), stock_.end(), [](const auto& a, const auto& b) {
+    return a->transform().localPosition.y > b->transform().localPosition.y;
+  });
 }
 
 void Basket::OnMouseDown() {
@@ -76,8 +86,8 @@ void Basket::OnMouseUp() {
 
 void Basket::Update() {
   if (!selected) return;
-  const auto& stock = gameObject().children();
-  if (count >= 1 && static_cast<size_t>(count) < stock.size()) stock[count]->SetActive(false);
+  for (; hidden_ < stock_.size() && hidden_ < static_cast<size_t>(std::max(count, 0)); ++hidden_)
+    if (engine::GameObject* item = stock_[hidden_].get()) item->SetActive(false);
   if (count == total) {
     // One shake per instant of game time: while paused, frames pass but game time does not,
     // and the sequences started then would never end.

@@ -1,7 +1,9 @@
 // The six item baskets: one behaviour over the item kind table, the class names as thin classes.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -11,8 +13,9 @@
 namespace game {
 
 /// A basket of one kind: a press selects it (when its object carries the kind's tag) and lifts
-/// it while the others drop back; it hides one stock child per placed item and shakes
-/// ("isEmpty") while it is selected and empty. The inspector shows the fields under the kind's
+/// it while the others drop back; while it is selected it hides one stock child per placed
+/// item, the topmost first (so the stock empties from the top), and shakes ("isEmpty") while it
+/// is empty. The inspector shows the fields under the kind's
 /// names (`isCoke`, `countCoke`, `totalCoke`).
 class Basket : public engine::Component {
  public:
@@ -48,6 +51,8 @@ class Basket : public engine::Component {
  private:
   engine::Routine AnimPlay();
   ItemKind kind_;
+  std::vector<engine::Ref<engine::GameObject>> stock_;  // children but child 0, topmost first
+  size_t hidden_ = 0;                                   // how many of stock_ have been hidden
   double lastEmptyStart_ = -1;  // game time of the last empty-animation start
 };
 

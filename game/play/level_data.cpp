@@ -44,6 +44,53 @@ Pair numberPair(const json& v) {
   return p;
 }
 
+// The compartment named by `v`'s member "compartment", or null with the reason in `wrong`.
+const CompartmentTraits* readCompartment(const json& v, std::string& wrong) {
+  auto it = v.find("compartment");
+  if (it == v.end()) {
+    wrong = "no \"compartment\"";
+    return nullptr;
+  }
+  if (!it->is_string()) {
+    wrong = "\"compartment\" is not a text";
+    return nullptr;
+  }
+  const std::string& name = it->get_ref<const std::string&>();
+  const CompartmentTraits* compartment = compartmentByName(name);
+  if (!compartment) wrong = "unknown compartment \"" + name + "\"";
+  return compartment;
+}
+
+// The rack read from one element of "racks", or the reason it is left out.
+std::optional<RackSpec> readRack(const json& v, std::string& wrong) {
+  if (!v.is_object()) {
+    wrong = "not an object";
+    return std::nullopt;
+  }
+  const CompartmentTraits* compartment = readCompartment(v, wrong);
+  if (!compartment) return std::nullopt;
+  auto it = v.find("height");
+  if (it == v.end()) {
+    wrong = "no \"height\"";
+    return std::nullopt;
+  }
+  if (!it->is_number()) {
+    wrong = "\"height\" is not a number";
+    return std::nullopt;
+  }
+  const auto height = static_cast<float>(it->get<double>());
+  if (!std::isfinite(height)) {
+    wrong = "\"height\" is not finite";
+    return std::nullopt;
+  }
+  // A rack on the floor or at the top would hold nothing the floor or nothing at all would not.
+  if (std::abs(height) >= compartment->height / 2) {
+    wrong = "outside its compartment " + std::string(compartment->className);
+    return std::nullopt;
+  }
+  return RackSpec{compartment->id, height};
+}
+
 // The slot read from one element of "slots", or the reason it is left out.
 std::optional<SlotSpec> readSlot(const json& v, std::string& wrong) {
   if (!v.is_object()) {
@@ -81,14 +128,8 @@ std::optional<SlotSpec> readSlot(const json& v, std::string& wrong) {
     wrong = "unknown kind \"" + kindText->get_ref<const std::string&>() + "\"";
     return std::nullopt;
   }
-  const json* compartmentText = nullptr;
-  if (!text("compartment", compartmentText)) return std::nullopt;
-  const CompartmentTraits* compartment =
-      compartmentByName(compartmentText->get_ref<const std::string&>());
-  if (!compartment) {
-    wrong = "unknown compartment \"" + compartmentText->get_ref<const std::string&>() + "\"";
-    return std::nullopt;
-  }
+  const CompartmentTraits* compartment = readCompartment(v, wrong);
+  if (!compartment) return std::nullopt;
   Pair position, size;
   if (!pair("position", position) || !pair("size", size)) return std::nullopt;
   if (size.a <= 0 || size.b <= 0) {
@@ -179,6 +220,22 @@ LevelData parseLevel(std::string_view text, std::string_view fileName) {
     else
       level.faults.push_back(level.file + ": slot " + std::to_string(number) + ": " + wrong +
                              " (left out)");
+  }
+  if (auto racks = doc.find("racks"); racks != doc.end()) {
+    if (!racks->is_array()) {
+      level.faults.push_back(level.file + ": \"racks\" is not a list (no racks read)");
+      return level;
+    }
+    number = 0;
+    for (const json& element : *racks) {
+      ++number;
+      std::string wrong;
+      if (std::optional<RackSpec> rack = readRack(element, wrong))
+        level.racks.push_back(*rack);
+      else
+        level.faults.push_back(level.file + ": rack " + std::to_string(number) + ": " + wrong +
+                               " (left out)");
+    }
   }
   return level;
 }

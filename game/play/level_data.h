@@ -23,12 +23,24 @@ inline constexpr float kSlotBoxDepth = 0.5f;
 /// that hand-written decimals which meet the edge exactly are not refused for their rounding.
 inline constexpr float kShelfTolerance = 1e-4f;
 
+/// How far a slot's bottom may be from the floor or rack it stands on (world units): the tool
+/// writes centres with four decimals, so a bottom meets its surface to within float rounding.
+inline constexpr float kRestTolerance = 1e-4f;
+
 /// One ghost item position of a layout.
 struct SlotSpec {
   ItemKind kind;
   CompartmentId compartment;
   float x, y;  ///< the slot's centre, offset from its compartment shelf's centre (world units)
   float w, h;  ///< its size (world units)
+};
+
+/// A rack of a layout: a thin shelf across a compartment, drawn by the play scene, that slots
+/// stand on (the lowest ones stand on the compartment's floor, its bottom edge). Presentation
+/// only: nothing collides with it.
+struct RackSpec {
+  CompartmentId compartment;
+  float height;  ///< its top, where slots rest, offset from the shelf's centre (world units)
 };
 
 /// The slot's centre in the world (z = 0).
@@ -40,8 +52,10 @@ engine::Aabb worldBox(const SlotSpec& slot);
 struct LevelData {
   std::string file;                 ///< the resource path or file name the data came from
   std::vector<SlotSpec> slots;      ///< in file order; faulty slots are left out
-  std::vector<std::string> faults;  ///< one line each: "FILE: slot N: what (left out)" or
-                                    ///< "FILE: what (nothing read)"
+  std::vector<RackSpec> racks;      ///< in file order; faulty racks are left out
+  std::vector<std::string> faults;  ///< one line each: "FILE: slot N: what (left out)",
+                                    ///< "FILE: rack N: what (left out)", "FILE: what (nothing
+                                    ///< read)" or "FILE: \"racks\" is not a list (no racks read)"
 };
 
 /// The scene's name of each slot, in file order: its kind's tag and its place among the slots of
@@ -58,7 +72,13 @@ std::vector<std::string> slotNames(const LevelData& level);
 /// left out with one fault (the first thing found wrong with it); the others are kept. Text that
 /// holds a NUL byte anywhere or is not JSON (both with line and column), a top level that is not
 /// an object, and "slots" missing or not a list give one fault and no slots. A leading UTF-8 byte
-/// order mark and CRLF line ends read as plain JSON. Never throws on any input.
+/// order mark and CRLF line ends read as plain JSON. An optional "racks" member lists the racks:
+///   {"compartment": "midbox1", "height": -0.45}
+/// with a compartment class name and the height of the rack's top from the shelf's centre. A rack
+/// that is not an object, has a member missing or of the wrong type, an unknown compartment, a
+/// height that is not finite or not strictly between the compartment's floor and top is left out
+/// with one fault ("rack N: ..."); "racks" that is not a list is one fault and no racks. Never
+/// throws on any input.
 LevelData parseLevel(std::string_view text, std::string_view fileName);
 
 /// The resource path of a layout: 0 → "levels/level1.json".

@@ -1,9 +1,10 @@
-// The layout reader: slots read as written, every faulty slot or file reported once with the
-// file and the place while the good slots stay, the [error] lines of a load, and the three
-// packaged layouts.
+// The layout reader: slots and racks read as written, every faulty slot, rack or file reported
+// once with the file and the place while the good ones stay, the [error] lines of a load, and
+// the three packaged layouts, whose slots all stand on a floor or a rack.
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -216,6 +217,61 @@ INSTANTIATE_TEST_SUITE_P(
                   {ItemKind::Coke}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Racks: each element of "racks" read or left out on its own, beside the slots of around(...).
+TEST(LevelData, ReadsEveryGoodRackAndNamesEachFaultyOne) {
+  struct RackCase {
+    const char* name;
+    std::string racks;  ///< the "racks" member's value
+    std::vector<std::string> faults;
+    std::vector<float> kept;  ///< the heights of the racks read, in order
+  };
+  auto rackFault = [](int n, const std::string& what) {
+    return std::string(kFile) + ": rack " + std::to_string(n) + ": " + what + " (left out)";
+  };
+  const RackCase cases[] = {
+      {"None", "[]", {}, {}},
+      {"Two",
+       R"([{"compartment": "topbox", "height": 0.45}, {"compartment": "bottombox3", "height": -0.45,
+           "note": "ignored"}])",
+       {},
+       {0.45f, -0.45f}},
+      {"NotAList",
+       R"({"compartment": "topbox", "height": 0})",
+       {std::string(kFile) + ": \"racks\" is not a list (no racks read)"},
+       {}},
+      {"EachFaultOnce",
+       R"([5, {"height": 0}, {"compartment": 1, "height": 0}, {"compartment": "midbox4", "height": 0},
+           {"compartment": "midbox1"}, {"compartment": "midbox1", "height": "0"},
+           {"compartment": "midbox1", "height": 1e39}, {"compartment": "midbox1", "height": 0.2}])",
+       {rackFault(1, "not an object"), rackFault(2, "no \"compartment\""),
+        rackFault(3, "\"compartment\" is not a text"),
+        rackFault(4, "unknown compartment \"midbox4\""), rackFault(5, "no \"height\""),
+        rackFault(6, "\"height\" is not a number"), rackFault(7, "\"height\" is not finite")},
+       {0.2f}},
+      // midbox2 is 2.7 tall: its floor is 1.35 below its centre, its top as far above.
+      {"OnTheFloorOrTheTop",
+       R"([{"compartment": "midbox2", "height": -1.35}, {"compartment": "midbox2", "height": 1.35},
+           {"compartment": "midbox2", "height": -1.3}])",
+       {rackFault(1, "outside its compartment midbox2"),
+        rackFault(2, "outside its compartment midbox2")},
+       {-1.3f}},
+  };
+  for (const RackCase& c : cases) {
+    const std::string text =
+        R"({"slots": [)" + kCoke + ", " + kBerry + R"(], "racks": )" + c.racks + "}";
+    game::LevelData level = game::parseLevel(text, kFile);
+    EXPECT_EQ(level.faults, c.faults) << c.name;
+    EXPECT_EQ(level.slots.size(), 2u) << c.name;
+    std::vector<float> heights;
+    for (const game::RackSpec& r : level.racks) heights.push_back(r.height);
+    EXPECT_EQ(heights, c.kept) << c.name;
+  }
+  game::LevelData one = game::parseLevel(
+      R"({"slots": [], "racks": [{"compartment": "bottombox3", "height": -0.45}]})", kFile);
+  ASSERT_EQ(one.racks.size(), 1u);
+  EXPECT_EQ(one.racks[0].compartment, CompartmentId::bottombox3);
+}
+
 TEST(LevelData, ReadsEverySlotAsWrittenWithItsWorldBox) {
   // The sandwich meets bottombox1's right edge exactly, which still counts as inside.
   const std::string text =
@@ -349,6 +405,32 @@ TEST_P(PackagedLayout, LoadsCleanWithEveryKindInSeveralCompartmentsAndEveryCompa
     EXPECT_LE(perKind[i], 16) << k.tag;
     EXPECT_GE(std::popcount(compartmentsOfKind[i]), 4) << k.tag;
   }
+}
+
+// Nothing hangs in the air: a slot's bottom is on its compartment's floor or on one of the racks
+// the layout draws in it, and every rack holds something.
+TEST_P(PackagedLayout, EverySlotStandsOnTheFloorOrARackAndEveryRackHoldsOne) {
+  ScopedRoot root(FF_DEFAULT_ASSETS);
+  const game::LevelData level = game::loadLevel(GetParam());
+  ASSERT_TRUE(level.faults.empty());
+  std::vector<int> held(level.racks.size(), 0);
+  int onTheFloor = 0;
+  for (size_t i = 0; i < level.slots.size(); ++i) {
+    const game::SlotSpec& s = level.slots[i];
+    const float bottom = s.y - s.h / 2;
+    bool rests = std::abs(bottom + game::traits(s.compartment).height / 2) <= game::kRestTolerance;
+    onTheFloor += rests;
+    for (size_t r = 0; r < level.racks.size(); ++r)
+      if (level.racks[r].compartment == s.compartment &&
+          std::abs(bottom - level.racks[r].height) <= game::kRestTolerance) {
+        ++held[r];
+        rests = true;
+      }
+    EXPECT_TRUE(rests) << "slot " << i + 1 << " (" << game::traits(s.kind).tag << " in "
+                       << game::traits(s.compartment).className << ") stands on nothing";
+  }
+  EXPECT_GT(onTheFloor, 0);
+  for (size_t r = 0; r < held.size(); ++r) EXPECT_GT(held[r], 0) << "rack " << r + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PackagedLayout, ::testing::Range(0, game::kLayoutCount),

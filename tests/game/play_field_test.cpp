@@ -1,8 +1,10 @@
-// The play field with the engine at hand: pausing, a basket without stock, and the empty
-// animation under a long pause.
+// The play field with the engine at hand: pausing, a basket without stock, the stock emptying
+// from the top, and the empty animation under a long pause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <string>
 
 #include "engine/anim/animator.h"
 #include "game/play/basket.h"
@@ -37,6 +39,33 @@ TEST(PlayField, ABasketWithOnlyItsFirstChildIsEmptyAtOnceAndRefusesEveryPlacemen
   EXPECT_EQ(w.value("basketCoke.countCoke"), "0");
   EXPECT_TRUE(w.has("[info] 可乐放置检测"));
   EXPECT_FALSE(w.has("[info] 放置可乐"));
+}
+
+TEST(PlayField, ABasketsStockEmptiesFromTheTop) {
+  play_test::World w;
+  // One item placed for real (every layout has its first coke slot in the top compartment),
+  // then the count set on towards the basket's end.
+  w.run("frames 1\npress door1\npress topbox\npress basketCoke\npress coke1\nframes 1\n");
+  engine::GameObject& coke = w.find("ItemBoxes/basketCoke");
+  for (int count : {1, 2, 3, 4, 7, 9}) {
+    if (count > 1) w.run("set basketCoke countCoke " + std::to_string(count) + "\nframes 1\n");
+    int hidden = 0;
+    float lowestHidden = 1e9f, highestShown = -1e9f;
+    for (size_t i = 1; i < coke.children().size(); ++i) {
+      const engine::GameObject& item = *coke.children()[i];
+      const float y = item.transform().localPosition.y;
+      if (item.activeSelf()) {
+        highestShown = std::max(highestShown, y);
+      } else {
+        ++hidden;
+        lowestHidden = std::min(lowestHidden, y);
+      }
+    }
+    EXPECT_EQ(hidden, count) << "one stock item hidden per placed item";
+    if (count < 9) {
+      EXPECT_GE(lowestHidden, highestShown) << count << ": not the topmost first";
+    }
+  }
 }
 
 TEST(PlayField, TheEmptyAnimationStaysBoundedOverALongPause) {
