@@ -1,6 +1,7 @@
 // The play scene: the fridge with its doors and compartments, the three level layouts read
 // from their data files, the six baskets, the pan object and the HUD.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -39,6 +40,23 @@ constexpr float kSlotDepth = 0.3f;
 constexpr float kCoverZ = -0.4f, kDoorZ = -0.8f;
 constexpr float kAnimSeconds = 0.3f;
 const Color kStoredFridgeColour{0.8f, 0.8f, 0.8f, 1};  // replaced on the first frame
+// The flashes that answer a tap: a warm white, lit up and gone again.
+constexpr Color kFlashOn{1, 0.95f, 0.6f, 0.75f}, kFlashOff{1, 0.95f, 0.6f, 0};
+
+// A flash: the object's colour goes from clear to `on` and back, `times` times in a row, when its
+// animator's flag "flash" rises; it is over by itself.
+void addFlash(GameObject& o, Color on, int times) {
+  auto& a = o.AddComponent<engine::Animator>();
+  a.declare("flash");
+  const Color off{on.r, on.g, on.b, 0};
+  std::vector<AnimKey> keys{AnimKey{0, std::nullopt, std::nullopt, std::nullopt, off}};
+  for (int i = 0; i < times; ++i) {
+    const float t = 0.22f * static_cast<float>(i);
+    keys.push_back(AnimKey{t + 0.06f, std::nullopt, std::nullopt, std::nullopt, on});
+    keys.push_back(AnimKey{t + 0.22f, std::nullopt, std::nullopt, std::nullopt, off});
+  }
+  a.addClip(AnimClip{"flash", std::move(keys), false});
+}
 
 GameObject& collider(GameObject& o, Vector3 size, bool trigger) {
   auto& c = o.AddComponent<engine::BoxCollider>();
@@ -74,7 +92,9 @@ void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body)
           &shape(fridge, "FridgeTop", Shape::Box, {0, kFridgeY + kFridgeH / 2 - 0.05f, 0},
                  {kFridgeW, 0.1f, 1}, kStoredFridgeColour)};
 
-  // Each compartment is the cover of its shelf; opening slides it down into the gap below.
+  // Each compartment is the cover of its shelf; opening slides it down into the gap below. A
+  // press it refuses makes it wobble on the spot.
+  std::vector<game::Compartment*> compartments;
   for (const game::CompartmentTraits& t : game::kCompartments) {
     GameObject& cover =
         shape(fridge, std::string(t.className), Shape::RoundedBox, {t.x, t.y, kCoverZ},
@@ -84,7 +104,15 @@ void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body)
     const float stripH = 0.2f;
     openCloseAnimator(cover, std::string(t.openFlag), std::string(t.closeFlag),
                       {t.x, t.y - t.height / 2 - 0.12f, kCoverZ}, {1, stripH / t.height, 1});
-    game::addCompartment(cover, t.id);
+    auto& anim = *cover.GetComponent<engine::Animator>();
+    anim.declare("refused");
+    std::vector<AnimKey> wobble;
+    for (auto [time, degrees] :
+         {std::pair{0.04f, 4.0f}, std::pair{0.12f, -3.5f}, std::pair{0.2f, 2.5f},
+          std::pair{0.27f, -1.0f}, std::pair{0.32f, 0.0f}})
+      wobble.push_back(AnimKey{time, std::nullopt, degrees, std::nullopt, std::nullopt});
+    anim.addClip(AnimClip{"refused", std::move(wobble), false});
+    compartments.push_back(&game::addCompartment(cover, t.id));
   }
 
   // The main door covers the whole front; open, it is a thin edge beside the fridge.
@@ -111,6 +139,17 @@ void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body)
       "door2Close",
       {AnimKey{kAnimSeconds, std::nullopt, std::nullopt, Vector3{1, 1, 1}, std::nullopt}}});
   flap.AddComponent<game::door2>();
+
+  // Over each shelf, in front of what stands on it, after the doors: the flash of an open
+  // compartment that keeps another from opening (its cover is then only a strip under the shelf).
+  for (size_t i = 0; i < game::kCompartments.size(); ++i) {
+    const game::CompartmentTraits& t = game::kCompartments[i];
+    GameObject& glow =
+        shape(fridge, std::string(t.className) + "Flash", Shape::RoundedBox,
+              {t.x, t.y, kCoverZ - 0.05f}, {t.width - 0.1f, t.height - 0.1f, 0.01f}, kFlashOff);
+    addFlash(glow, kFlashOn, 2);
+    compartments[i]->shelfFlash = glow.GetComponent<engine::Animator>();
+  }
 }
 
 Shape itemShape(game::ItemKind k) {

@@ -1,0 +1,115 @@
+// What the play field shows back for a tap, beside what the tap does. All of it is presentation:
+// the state the scripts read and the lines the game logs stay as they were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/platform/resources.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "game/common/item_kind.h"
+#include "game/play/basket.h"
+#include "game/play/compartments.h"
+#include "game/play/level_data.h"
+#include "game/play/level_solver.h"
+#include "tests/game/play_world.h"
+
+namespace {
+
+engine::GameObject* findIn(play_test::World& w, const std::string& path) {
+  return w.engine.activeScene()->findPath(path);
+}
+
+float alphaOf(const engine::GameObject& o) {
+  const auto* r = o.GetComponent<engine::MeshRenderer>();
+  return r ? r->color.a : -1;
+}
+
+struct RefusalCase {
+  const char* open;
+  const char* pressed;
+  bool refused;
+};
+
+class Refusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, TheRefusedCoverWobblesAndTheOpenOneInItsWayFlashesThenBothRest) {
+  const RefusalCase& c = GetParam();
+  const std::string open = c.open, pressed = c.pressed;
+  play_test::World w;
+  w.run("frames 1\npress " + open + "\nframes 30\n");
+  engine::GameObject* cover = findIn(w, "Fridge/" + pressed);
+  engine::GameObject* flash = findIn(w, "Fridge/" + open + "Flash");
+  ASSERT_NE(cover, nullptr);
+  ASSERT_NE(flash, nullptr) << "no flash over " << open << "'s shelf";
+  const size_t before = w.lines.size();
+  w.run("press " + pressed + "\n");
+  float widest = 0, brightest = 0;
+  for (int f = 0; f < 40; ++f) {
+    widest = std::max(widest, std::abs(cover->transform().localRotationZ));
+    brightest = std::max(brightest, alphaOf(*flash));
+    w.run("frames 1\n");
+  }
+  // A refused press logs what it logged before: the bottom covers' line at most.
+  std::vector<std::string> logged(w.lines.begin() + static_cast<std::ptrdiff_t>(before),
+                                  w.lines.end());
+  if (c.refused) {
+    std::vector<std::string> expected;
+    if (game::compartmentByName(pressed)->pressLog)
+      expected.push_back("[info] The pressed object is destroyed after the click");
+    EXPECT_EQ(logged, expected);
+  }
+  w.run("get " + pressed + " is" + pressed + "\nget " + open + " is" + open + "\nget " + pressed +
+        " Animator.refused\nget " + open + "Flash Animator.flash\n");
+  EXPECT_EQ(w.value(pressed + ".is" + pressed), c.refused ? "False" : "True");
+  EXPECT_EQ(w.value(open + ".is" + open), "True");
+  EXPECT_EQ(w.value(pressed + ".Animator.refused"), c.refused ? "True" : "False");
+  EXPECT_EQ(w.value(open + "Flash.Animator.flash"), c.refused ? "True" : "False");
+  if (c.refused) {
+    EXPECT_GT(widest, 2.0f);
+    EXPECT_GT(brightest, 0.5f);
+  } else {
+    EXPECT_EQ(widest, 0.0f);
+    EXPECT_EQ(brightest, 0.0f);
+  }
+  // Over by itself: upright and dark again, nothing left playing.
+  EXPECT_EQ(cover->transform().localRotationZ, 0.0f);
+  EXPECT_EQ(alphaOf(*flash), 0.0f);
+  EXPECT_FALSE(cover->GetComponent<engine::Animator>()->playing());
+  EXPECT_FALSE(flash->GetComponent<engine::Animator>()->playing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, Refusal,
+                         ::testing::Values(RefusalCase{"midbox1", "topbox", true},
+                                           RefusalCase{"bottombox3", "bottombox2", true},
+                                           RefusalCase{"topbox2", "bottombox1", false},
+                                           RefusalCase{"bottombox2", "bottombox3", false}),
+                         [](const auto& info) {
+                           return std::string(info.param.open) + "_" + info.param.pressed;
+                         });
+
+TEST(RefusedCover, AnOpenCoverWobblesInItsOpenPlaceAndStaysThere) {
+  // topbox2 does not keep bottombox1 shut, but bottombox1 keeps topbox2 from opening again.
+  play_test::World w;
+  w.run("frames 1\npress topbox2\npress bottombox1\nframes 30\n");
+  engine::GameObject* cover = findIn(w, "Fridge/topbox2");
+  ASSERT_NE(cover, nullptr);
+  const engine::Vector3 position = cover->transform().localPosition;
+  const engine::Vector3 scale = cover->transform().localScale;
+  w.run("press topbox2\nframes 3\n");
+  EXPECT_NE(cover->transform().localRotationZ, 0.0f);
+  w.run("frames 30\nget topbox2 istopbox2\n");
+  EXPECT_EQ(w.value("topbox2.istopbox2"), "True");
+  EXPECT_EQ(cover->transform().localRotationZ, 0.0f);
+  EXPECT_EQ(cover->transform().localPosition, position);
+  EXPECT_EQ(cover->transform().localScale, scale);
+}
+
+}  // namespace
