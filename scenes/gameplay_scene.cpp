@@ -192,6 +192,11 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
                               Color{k.color.r, k.color.g, k.color.b, 0.6f});
     art(ghost, k.ghostArt);
     ghost.GetComponent<engine::MeshRenderer>()->setEnabled(false);
+    // The third child: the flash of a placed item that has just taken a place of another kind.
+    // In front of the item (its box reaches kSlotDepth / 2 towards the camera), behind the shine.
+    GameObject& flash = shape(slot, "Flash", itemShape(s.kind), {0, 0, -0.17f},
+                              {s.w * 1.08f, s.h * 1.08f, 0.01f}, kFlashOff);
+    addFlash(flash, Color{1, 1, 1, 0.75f}, 1);
     game::addItemSlot(slot, s.kind);
   }
 }

@@ -51,6 +51,8 @@ void ItemSlot::Awake() {
   renderer_ = gameObject().GetComponent<engine::MeshRenderer>();
   if (engine::Transform* ghost = transform().Find("Ghost"))
     ghost_ = ghost->gameObject().GetComponent<engine::MeshRenderer>();
+  if (engine::Transform* flash = transform().Find("Flash"))
+    flash_ = flash->gameObject().GetComponent<engine::Animator>();
   if (engine::Ref<ItemSlot>* slot = kSlots[static_cast<size_t>(kind_)]) *slot = this;
 }
 
@@ -101,13 +103,21 @@ void ItemSlot::OnTriggerStay(engine::Collider& other) {
   engine::GameObject& o = other.gameObject();
   const ItemKindTraits* k = kindByTag(o.tag);
   if (!k || k->kind == kind_) return;  // untagged objects and its own kind never block it
+  const bool wasFree = isSpace && !isShow;
   isSpace = false;
   // An unplaced item of the other kind is switched off: only a placed one stays to block.
   auto* r = o.GetComponent<engine::MeshRenderer>();
   if (!visible(r)) {
     if (auto* c = o.GetComponent<engine::BoxCollider>()) c->setEnabled(false);
     if (r) r->setEnabled(false);
+  } else if (wasFree) {
+    // This place is gone: the placed item that took it flashes, so the player sees why.
+    if (auto* taker = o.GetComponent<ItemSlot>()) taker->flash();
   }
+}
+
+void ItemSlot::flash() {
+  replayFlag(flash_.get(), "flash");
 }
 
 void ItemSlot::describe(engine::Inspector& in) {

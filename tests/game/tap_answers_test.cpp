@@ -112,4 +112,62 @@ TEST(RefusedCover, AnOpenCoverWobblesInItsOpenPlaceAndStaysThere) {
   EXPECT_EQ(cover->transform().localScale, scale);
 }
 
+// Two slots of the packaged first layout, of different kinds and in one compartment, whose
+// boxes overlap over some area: an item in the first takes the second's place.
+struct Overlap {
+  game::SlotSpec taker, taken;
+  std::string takerName, takenName;
+};
+
+Overlap firstOverlap() {
+  engine::Resources::setRoot(FF_DEFAULT_ASSETS);
+  const game::LevelData data = game::loadLevel(0);
+  const std::vector<std::string> names = game::slotNames(data);
+  for (size_t i = 0; i < data.slots.size(); ++i)
+    for (size_t j = 0; j < data.slots.size(); ++j) {
+      const game::SlotSpec &a = data.slots[i], &b = data.slots[j];
+      if (a.kind == b.kind || a.compartment != b.compartment) continue;
+      const engine::Aabb x = game::worldBox(a), y = game::worldBox(b);
+      const float w = std::min(x.max.x, y.max.x) - std::max(x.min.x, y.min.x);
+      const float h = std::min(x.max.y, y.max.y) - std::max(x.min.y, y.min.y);
+      if (w > 0.05f && h > 0.05f) return {a, b, names[i], names[j]};
+    }
+  ADD_FAILURE() << "no overlapping slots of two kinds in the first layout";
+  return {};
+}
+
+TEST(Flash, APlacedItemFlashesOnceWhenItTakesTheFreePlaceOfAnotherKind) {
+  const Overlap o = firstOverlap();
+  const std::string taker = "Levels/Level1/" + o.takerName, taken = "Levels/Level1/" + o.takenName;
+  const std::string takerBasket(game::traits(o.taker.kind).basketClass);
+  const std::string takenBasket(game::traits(o.taken.kind).basketClass);
+  play_test::World w;
+  w.run("frames 1\npress door1\npress " + std::string(game::traits(o.taker.compartment).className) +
+        "\npress " + takerBasket + "\npress " + taker + "\nframes 30\n");
+  engine::GameObject* flash = findIn(w, taker + "/Flash");
+  ASSERT_NE(flash, nullptr) << taker << " has no Flash child";
+  EXPECT_EQ(alphaOf(*flash), 0.0f);
+  // The other kind's basket: its slot's outline shows for a moment and goes, and the item that
+  // took its place lights up once.
+  auto brightestOver = [&](int frames) {
+    float a = 0;
+    for (int f = 0; f < frames; ++f) {
+      w.run("frames 1\n");
+      a = std::max(a, alphaOf(*flash));
+    }
+    return a;
+  };
+  w.run("press " + takenBasket + "\n");
+  EXPECT_GT(brightestOver(40), 0.5f);
+  EXPECT_EQ(alphaOf(*flash), 0.0f);
+  w.run("get " + taken + " isSpace\nget " + taken + "/Ghost MeshRenderer.isVisible\nget " + taker +
+        "/Flash Animator.flash\n");
+  EXPECT_EQ(w.value(taken + ".isSpace"), "False");
+  EXPECT_EQ(w.value(taken + "/Ghost.MeshRenderer.isVisible"), "False");
+  EXPECT_EQ(w.value(taker + "/Flash.Animator.flash"), "True");
+  // Once: the place stays taken, and choosing its kind again shows nothing more.
+  w.run("press " + takerBasket + "\npress " + takenBasket + "\n");
+  EXPECT_EQ(brightestOver(40), 0.0f);
+}
+
 }  // namespace
