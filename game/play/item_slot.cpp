@@ -39,6 +39,12 @@ bool onlyOwnSelected(ItemKind own) {
   }
   return true;
 }
+
+// The kind's basket has an item left to place.
+bool itemsLeft(ItemKind kind) {
+  const Basket* b = Basket::of(kind);
+  return b && b->count < b->total;
+}
 }  // namespace
 
 ItemSlot& addItemSlot(engine::GameObject& o, ItemKind kind) {
@@ -72,7 +78,7 @@ void ItemSlot::Update() {
     c->setEnabled(false);
   // A placed item on screen keeps the collider it had, so other kinds still meet it.
   if (engine::MeshRenderer* g = ghost_.get()) {
-    const bool free = c->enabled() && !isShow && isSpace;
+    const bool free = c->enabled() && !isShow && isSpace && itemsLeft(kind_);
     if (g->enabled() != free) g->setEnabled(free);
   }
 }

@@ -45,7 +45,7 @@ class ItemSlot : public engine::Component {
   engine::Ref<engine::BoxCollider> collider_;  // its own object's, found when it wakes
   engine::Ref<engine::MeshRenderer> renderer_;
   // The outline on the child "Ghost", shown while this slot is a free place for the selected
-  // basket: collider on, no item in it, not blocked.
+  // basket: collider on, no item in it, not blocked, and the basket has items left to place.
   engine::Ref<engine::MeshRenderer> ghost_;
   engine::Ref<engine::Animator> flash_;  // on the child "Flash"
 };

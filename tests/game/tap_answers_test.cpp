@@ -170,4 +170,38 @@ TEST(Flash, APlacedItemFlashesOnceWhenItTakesTheFreePlaceOfAnotherKind) {
   EXPECT_EQ(brightestOver(40), 0.0f);
 }
 
+TEST(Outlines, AnEmptyBasketsKindShowsNoOutlinesUntilItHasItemsAgain) {
+  play_test::World w;
+  engine::Resources::setRoot(FF_DEFAULT_ASSETS);
+  const game::LevelData data = game::loadLevel(0);
+  const std::vector<std::string> names = game::slotNames(data);
+  std::string ask;
+  int cokeSlots = 0;
+  for (size_t i = 0; i < data.slots.size(); ++i)
+    if (data.slots[i].kind == game::ItemKind::Coke) {
+      ask += "get Levels/Level1/" + names[i] + "/Ghost MeshRenderer.isVisible\n";
+      ++cokeSlots;
+    }
+  ASSERT_GT(cokeSlots, 1);
+  auto shown = [&](const std::string& step) {
+    w.run("echo STEP " + step + "\n" + ask);
+    int n = 0;
+    for (size_t i = static_cast<size_t>(w.indexOf("STEP " + step)); i < w.lines.size(); ++i)
+      n += w.lines[i].ends_with("/Ghost.MeshRenderer.isVisible = True") ? 1 : 0;
+    return n;
+  };
+  w.run("frames 1\npress basketCoke\n");
+  EXPECT_EQ(shown("selected"), cokeSlots);
+  // One placed: its own outline goes, the others stay while items are left.
+  w.run("press Levels/Level1/coke1\n");
+  EXPECT_EQ(shown("one placed"), cokeSlots - 1);
+  w.run("set basketCoke countCoke 9\nframes 1\n");
+  EXPECT_EQ(shown("empty"), 0);
+  w.run("get basketCoke Animator.isEmpty\nget basketCoke countCoke\n");
+  EXPECT_EQ(w.value("basketCoke.Animator.isEmpty"), "True");
+  EXPECT_EQ(w.value("basketCoke.countCoke"), "9");
+  w.run("set basketCoke countCoke 8\nframes 1\n");
+  EXPECT_EQ(shown("one back"), cokeSlots - 1);
+}
+
 }  // namespace
