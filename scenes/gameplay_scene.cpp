@@ -341,12 +341,32 @@ game::UIManager& addHud(engine::Scene& scene) {
   pauseButton.backKey = true;
   pauseButton.onFocusLost = true;
 
-  // The hand points at the door, a compartment, a basket and a slot in turn.
+  // The hand points at the door's handle, a compartment, a basket and a slot in turn: it stands
+  // below each, the top of its picture (the fingertip) just short of the point, and taps towards
+  // it over and over. The points are pixels from the screen centre: the handle's lower end,
+  // midbox1's handle (0.3 above its lower edge), the lower edge of the basket on the second
+  // place and the middle of midbox1's shelf. Under the basket there is room for a smaller hand.
   GameObject& hand = uiRect(ui, "HandTutorial", 0, 0, 720, 1280);
-  const float steps[4][2] = {{0, 200}, {-200, 260}, {-200, -500}, {-200, 100}};
+  struct Pointing {
+    float x, y, size;
+  };
+  const Pointing steps[4] = {{246, 34, 96}, {-208, 92, 96}, {-162, -559, 72}, {-208, 176, 96}};
   for (int i = 0; i < 4; ++i) {
-    GameObject& s = uiRect(hand, "Step" + std::to_string(i), steps[i][0], steps[i][1], 96, 96);
+    const Pointing& p = steps[i];
+    // The fingertip of art/hand is 2/96 of its width left of its centre.
+    const Vector3 rest{p.x + p.size * 2 / 96, p.y - 6 - p.size / 2, 0};
+    GameObject& s = uiRect(hand, "Step" + std::to_string(i), rest.x, rest.y, p.size, p.size);
     artImage(s, "art/hand");
+    auto& tap = s.AddComponent<engine::Animator>();
+    tap.declare("tap");
+    const Vector3 pressed{rest.x, rest.y + 8, 0};
+    tap.addClip(
+        AnimClip{"tap",
+                 {AnimKey{0.2f, pressed, std::nullopt, Vector3{0.92f, 0.92f, 1}, std::nullopt},
+                  AnimKey{0.4f, rest, std::nullopt, Vector3{1, 1, 1}, std::nullopt},
+                  AnimKey{0.8f, rest, std::nullopt, Vector3{1, 1, 1}, std::nullopt}},
+                 true});
+    tap.SetBool("tap", true);  // taps whenever it shows
     s.SetActive(i == 0);
   }
   hand.SetActive(false);

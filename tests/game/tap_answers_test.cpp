@@ -204,4 +204,72 @@ TEST(Outlines, AnEmptyBasketsKindShowsNoOutlinesUntilItHasItemsAgain) {
   EXPECT_EQ(shown("one back"), cokeSlots - 1);
 }
 
+// The points the hand's steps tap at, in pixels from the screen centre (y up): the lower end
+// of the door's handle, 0.3 units above the lower edge of midbox1, the lower edge of the basket
+// standing on the second basket place, and the middle of midbox1's shelf.
+struct Target {
+  float x, y;
+};
+
+std::vector<Target> handTargets(play_test::World& w) {
+  engine::GameObject* cam = findIn(w, "MainCamera");
+  const float size = cam->GetComponent<engine::Camera>()->orthographicSize;
+  const engine::Vector3 eye = cam->transform().position();
+  const float perUnit = static_cast<float>(engine::Screen::height()) / 2 / size;
+  auto px = [&](float x, float y) { return Target{(x - eye.x) * perUnit, (y - eye.y) * perUnit}; };
+  engine::GameObject* door = findIn(w, "Fridge/door1");
+  const auto* doorShape = door->GetComponent<engine::MeshRenderer>();
+  const engine::Vector3 d = door->transform().position();
+  // art/door1 is 400 x 480; the handle runs down x 356 to y 330.
+  const Target handle = px(d.x - doorShape->size.x / 2 + doorShape->size.x * 356 / 400,
+                           d.y + doorShape->size.y / 2 - doorShape->size.y * 330 / 480);
+  const game::CompartmentTraits& mid = game::traits(game::CompartmentId::midbox1);
+  const engine::Vector3 place = findIn(w, "ItemBoxPositions/ItemBoxPos2")->transform().position();
+  const float basketHeight =
+      findIn(w, "ItemBoxes/basketCoke")->GetComponent<engine::MeshRenderer>()->size.y;
+  return {handle, px(mid.x, mid.y - mid.height / 2 + 0.3f), px(place.x, place.y - basketHeight / 2),
+          px(mid.x, mid.y)};
+}
+
+TEST(Hand, EachStepTapsBesideItsTargetWithoutCoveringIt) {
+  play_test::World w;
+  // The world's first load took the first run's hand; this one shows it by hand.
+  w.run("frames 1\nset HandTutorial activeSelf True\n");
+  const std::vector<Target> targets = handTargets(w);
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "Canvas/HandTutorial/Step" + std::to_string(i);
+    engine::GameObject* step = findIn(w, name);
+    ASSERT_NE(step, nullptr);
+    step->SetActive(true);
+    ASSERT_TRUE(step->activeInHierarchy()) << name;
+    const auto* rect = step->GetComponent<engine::RectTransform>();
+    const Target t = targets[static_cast<size_t>(i)];
+    float nearest = 1e9f, lowY = 1e9f, highY = -1e9f, smallest = 1e9f, largest = 0;
+    std::vector<engine::Vector3> path;
+    for (int f = 0; f < 96; ++f) {
+      w.run("frames 1\n");
+      const engine::Vector3 at = step->transform().position();
+      const float s = step->transform().localScale.x;
+      const float halfW = rect->width * s / 2, halfH = rect->height * s / 2;
+      // The target stays in sight: never under the hand.
+      EXPECT_FALSE(std::abs(t.x - at.x) < halfW && std::abs(t.y - at.y) < halfH)
+          << name << " covers its target at frame " << f;
+      // The fingertip is at the top of the picture.
+      nearest = std::min(nearest, std::hypot(t.x - at.x, t.y - (at.y + halfH)));
+      lowY = std::min(lowY, at.y);
+      highY = std::max(highY, at.y);
+      smallest = std::min(smallest, s);
+      largest = std::max(largest, s);
+      path.push_back(at);
+    }
+    EXPECT_LT(nearest, 12.0f) << name << " does not reach its target";
+    EXPECT_GT(highY - lowY, 5.0f) << name << " does not move";
+    EXPECT_GT(largest - smallest, 0.05f) << name << " keeps its size";
+    // A tap every 0.8 s: 48 frames later it is where it was.
+    for (size_t f = 0; f + 48 < path.size(); ++f)
+      EXPECT_NEAR(path[f].y, path[f + 48].y, 0.5f) << name << " frame " << f;
+    step->SetActive(false);
+  }
+}
+
 }  // namespace
