@@ -1,6 +1,7 @@
 // The play scene: the fridge with its doors and compartments, the three level layouts read
 // from their data files, the six baskets, the pan object and the HUD.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -48,6 +49,23 @@ constexpr float kFillY = 250, kFillW = 300, kFillH = 420;
 constexpr float kStripY = -288, kStripW = 700, kStripH = 130, kStripCell = 112;
 const Color kPendingMark{0.55f, 0.6f, 0.66f, 1};
 const Color kReachedMark{0.45f, 0.86f, 0.42f, 1};
+// The flashes that answer a tap: a warm white, lit up and gone again.
+constexpr Color kFlashOn{1, 0.95f, 0.6f, 0.75f}, kFlashOff{1, 0.95f, 0.6f, 0};
+
+// A flash: the object's colour goes from clear to `on` and back, `times` times in a row, when its
+// animator's flag "flash" rises; it is over by itself.
+void addFlash(GameObject& o, Color on, int times) {
+  auto& a = o.AddComponent<engine::Animator>();
+  a.declare("flash");
+  const Color off{on.r, on.g, on.b, 0};
+  std::vector<AnimKey> keys{AnimKey{0, std::nullopt, std::nullopt, std::nullopt, off}};
+  for (int i = 0; i < times; ++i) {
+    const float t = 0.22f * static_cast<float>(i);
+    keys.push_back(AnimKey{t + 0.06f, std::nullopt, std::nullopt, std::nullopt, on});
+    keys.push_back(AnimKey{t + 0.22f, std::nullopt, std::nullopt, std::nullopt, off});
+  }
+  a.addClip(AnimClip{"flash", std::move(keys), false});
+}
 
 GameObject& collider(GameObject& o, Vector3 size, bool trigger) {
   auto& c = o.AddComponent<engine::BoxCollider>();
@@ -83,7 +101,9 @@ void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body)
           &shape(fridge, "FridgeTop", Shape::Box, {0, kFridgeY + kFridgeH / 2 - 0.05f, 0},
                  {kFridgeW, 0.1f, 1}, kStoredFridgeColour)};
 
-  // Each compartment is the cover of its shelf; opening slides it down into the gap below.
+  // Each compartment is the cover of its shelf; opening slides it down into the gap below. A
+  // press it refuses makes it wobble on the spot.
+  std::vector<game::Compartment*> compartments;
   for (const game::CompartmentTraits& t : game::kCompartments) {
     GameObject& cover =
         shape(fridge, std::string(t.className), Shape::RoundedBox, {t.x, t.y, kCoverZ},
@@ -93,7 +113,15 @@ void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body)
     const float stripH = 0.2f;
     openCloseAnimator(cover, std::string(t.openFlag), std::string(t.closeFlag),
                       {t.x, t.y - t.height / 2 - 0.12f, kCoverZ}, {1, stripH / t.height, 1});
-    game::addCompartment(cover, t.id);
+    auto& anim = *cover.GetComponent<engine::Animator>();
+    anim.declare("refused");
+    std::vector<AnimKey> wobble;
+    for (auto [time, degrees] :
+         {std::pair{0.04f, 4.0f}, std::pair{0.12f, -3.5f}, std::pair{0.2f, 2.5f},
+          std::pair{0.27f, -1.0f}, std::pair{0.32f, 0.0f}})
+      wobble.push_back(AnimKey{time, std::nullopt, degrees, std::nullopt, std::nullopt});
+    anim.addClip(AnimClip{"refused", std::move(wobble), false});
+    compartments.push_back(&game::addCompartment(cover, t.id));
   }
 
   // The main door covers the whole front; open, it is a thin edge beside the fridge.
@@ -120,6 +148,17 @@ void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body)
       "door2Close",
       {AnimKey{kAnimSeconds, std::nullopt, std::nullopt, Vector3{1, 1, 1}, std::nullopt}}});
   flap.AddComponent<game::door2>();
+
+  // Over each shelf, in front of what stands on it, after the doors: the flash of an open
+  // compartment that keeps another from opening (its cover is then only a strip under the shelf).
+  for (size_t i = 0; i < game::kCompartments.size(); ++i) {
+    const game::CompartmentTraits& t = game::kCompartments[i];
+    GameObject& glow =
+        shape(fridge, std::string(t.className) + "Flash", Shape::RoundedBox,
+              {t.x, t.y, kCoverZ - 0.05f}, {t.width - 0.1f, t.height - 0.1f, 0.01f}, kFlashOff);
+    addFlash(glow, kFlashOn, 2);
+    compartments[i]->shelfFlash = glow.GetComponent<engine::Animator>();
+  }
 }
 
 Shape itemShape(game::ItemKind k) {
@@ -162,6 +201,11 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
                               Color{k.color.r, k.color.g, k.color.b, 0.6f});
     art(ghost, k.ghostArt);
     ghost.GetComponent<engine::MeshRenderer>()->setEnabled(false);
+    // The third child: the flash of a placed item that has just taken a place of another kind.
+    // In front of the item (its box reaches kSlotDepth / 2 towards the camera), behind the shine.
+    GameObject& flash = shape(slot, "Flash", itemShape(s.kind), {0, 0, -0.17f},
+                              {s.w * 1.08f, s.h * 1.08f, 0.01f}, kFlashOff);
+    addFlash(flash, Color{1, 1, 1, 0.75f}, 1);
     game::addItemSlot(slot, s.kind);
   }
 }
@@ -345,12 +389,32 @@ game::UIManager& addHud(engine::Scene& scene) {
   pauseButton.backKey = true;
   pauseButton.onFocusLost = true;
 
-  // The hand points at the door, a compartment, a basket and a slot in turn.
+  // The hand points at the door's handle, a compartment, a basket and a slot in turn: it stands
+  // below each, the top of its picture (the fingertip) just short of the point, and taps towards
+  // it over and over. The points are pixels from the screen centre: the handle's lower end,
+  // midbox1's handle (0.3 above its lower edge), the lower edge of the basket on the second
+  // place and the middle of midbox1's shelf. Under the basket there is room for a smaller hand.
   GameObject& hand = uiRect(ui, "HandTutorial", 0, 0, 720, 1280);
-  const float steps[4][2] = {{0, 200}, {-200, 260}, {-200, -500}, {-200, 100}};
+  struct Pointing {
+    float x, y, size;
+  };
+  const Pointing steps[4] = {{246, 34, 96}, {-208, 92, 96}, {-162, -559, 72}, {-208, 176, 96}};
   for (int i = 0; i < 4; ++i) {
-    GameObject& s = uiRect(hand, "Step" + std::to_string(i), steps[i][0], steps[i][1], 96, 96);
+    const Pointing& p = steps[i];
+    // The fingertip of art/hand is 2/96 of its width left of its centre.
+    const Vector3 rest{p.x + p.size * 2 / 96, p.y - 6 - p.size / 2, 0};
+    GameObject& s = uiRect(hand, "Step" + std::to_string(i), rest.x, rest.y, p.size, p.size);
     artImage(s, "art/hand");
+    auto& tap = s.AddComponent<engine::Animator>();
+    tap.declare("tap");
+    const Vector3 pressed{rest.x, rest.y + 8, 0};
+    tap.addClip(
+        AnimClip{"tap",
+                 {AnimKey{0.2f, pressed, std::nullopt, Vector3{0.92f, 0.92f, 1}, std::nullopt},
+                  AnimKey{0.4f, rest, std::nullopt, Vector3{1, 1, 1}, std::nullopt},
+                  AnimKey{0.8f, rest, std::nullopt, Vector3{1, 1, 1}, std::nullopt}},
+                 true});
+    tap.SetBool("tap", true);  // taps whenever it shows
     s.SetActive(i == 0);
   }
   hand.SetActive(false);

@@ -49,7 +49,12 @@ void Compartment::OnMouseDown() {
   // A compartment missing from the scene counts as closed.
   for (const CompartmentTraits& other : kCompartments)
     if ((t.blockedBy & bit(other.id)) != 0)
-      if (Compartment* c = of(other.id); c && c->isOpen) return;
+      if (Compartment* c = of(other.id); c && c->isOpen) {
+        // Refused: this one wobbles and the open one in its way flashes.
+        replayFlag(gameObject().GetComponent<engine::Animator>(), "refused");
+        replayFlag(c->shelfFlash.get(), "flash");
+        return;
+      }
   isOpen = true;
   setFlags(*this, t.openFlag, true, t.closeFlag, false);
   showBoxOffButton(true);

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -16,6 +17,10 @@ namespace game {
 class Compartment : public engine::Component {
  public:
   bool isOpen = false;  ///< the open flag
+  /// The flash over this compartment's shelf, played ("flash") when it keeps another from
+  /// opening; the refused one wobbles ("refused" on its own animator). Presentation only: the
+  /// scene builder sets it and nothing reads it.
+  engine::Ref<engine::Animator> shelfFlash;
 
   void Awake() override;
   void Start() override;

@@ -39,6 +39,12 @@ bool onlyOwnSelected(ItemKind own) {
   }
   return true;
 }
+
+// The kind's basket has an item left to place.
+bool itemsLeft(ItemKind kind) {
+  const Basket* b = Basket::of(kind);
+  return b && b->count < b->total;
+}
 }  // namespace
 
 ItemSlot& addItemSlot(engine::GameObject& o, ItemKind kind) {
@@ -51,6 +57,8 @@ void ItemSlot::Awake() {
   renderer_ = gameObject().GetComponent<engine::MeshRenderer>();
   if (engine::Transform* ghost = transform().Find("Ghost"))
     ghost_ = ghost->gameObject().GetComponent<engine::MeshRenderer>();
+  if (engine::Transform* flash = transform().Find("Flash"))
+    flash_ = flash->gameObject().GetComponent<engine::Animator>();
   if (engine::Ref<ItemSlot>* slot = kSlots[static_cast<size_t>(kind_)]) *slot = this;
 }
 
@@ -70,7 +78,7 @@ void ItemSlot::Update() {
     c->setEnabled(false);
   // A placed item on screen keeps the collider it had, so other kinds still meet it.
   if (engine::MeshRenderer* g = ghost_.get()) {
-    const bool free = c->enabled() && !isShow && isSpace;
+    const bool free = c->enabled() && !isShow && isSpace && itemsLeft(kind_);
     if (g->enabled() != free) g->setEnabled(free);
   }
 }
@@ -101,13 +109,21 @@ void ItemSlot::OnTriggerStay(engine::Collider& other) {
   engine::GameObject& o = other.gameObject();
   const ItemKindTraits* k = kindByTag(o.tag);
   if (!k || k->kind == kind_) return;  // untagged objects and its own kind never block it
+  const bool wasFree = isSpace && !isShow;
   isSpace = false;
   // An unplaced item of the other kind is switched off: only a placed one stays to block.
   auto* r = o.GetComponent<engine::MeshRenderer>();
   if (!visible(r)) {
     if (auto* c = o.GetComponent<engine::BoxCollider>()) c->setEnabled(false);
     if (r) r->setEnabled(false);
+  } else if (wasFree) {
+    // This place is gone: the placed item that took it flashes, so the player sees why.
+    if (auto* taker = o.GetComponent<ItemSlot>()) taker->flash();
   }
+}
+
+void ItemSlot::flash() {
+  replayFlag(flash_.get(), "flash");
 }
 
 void ItemSlot::describe(engine::Inspector& in) {

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/common/item_kind.h"
@@ -27,6 +28,9 @@ class ItemSlot : public engine::Component {
   void OnMouseDown() override;
   void OnTriggerStay(engine::Collider& other) override;
 
+  /// Flashes the item once (the child "Flash"): it has just taken a free place of another kind.
+  void flash();
+
   const ItemKindTraits& kind() const { return traits(kind_); }
   void describe(engine::Inspector& in) override;
   std::string_view className() const override { return kind().slotClass; }
@@ -41,8 +45,9 @@ class ItemSlot : public engine::Component {
   engine::Ref<engine::BoxCollider> collider_;  // its own object's, found when it wakes
   engine::Ref<engine::MeshRenderer> renderer_;
   // The outline on the child "Ghost", shown while this slot is a free place for the selected
-  // basket: collider on, no item in it, not blocked.
+  // basket: collider on, no item in it, not blocked, and the basket has items left to place.
   engine::Ref<engine::MeshRenderer> ghost_;
+  engine::Ref<engine::Animator> flash_;  // on the child "Flash"
 };
 
 /// The thin class of one kind's slot.

@@ -23,4 +23,10 @@ void setFlags(engine::Component& c, std::string_view first, bool firstValue,
   }
 }
 
+void replayFlag(engine::Animator* a, std::string_view flag) {
+  if (!a || !a->hasFlag(flag)) return;
+  a->SetBool(flag, false);
+  a->SetBool(flag, true);
+}
+
 }  // namespace game

@@ -16,6 +16,9 @@ engine::Animator* animatorOf(engine::Component& c);
 /// always change in open/close pairs, in this order).
 void setFlags(engine::Component& c, std::string_view first, bool firstValue,
               std::string_view second, bool secondValue);
+/// Plays the clips of `flag` on `a` again from where its object is now: the flag falls and rises.
+/// The answers to a tap are presentation only, so a missing animator or flag is silent.
+void replayFlag(engine::Animator* a, std::string_view flag);
 /// The line a press on a bottom compartment or the second door logs.
 inline constexpr std::string_view kDestroyAfterClick =
     "The pressed object is destroyed after the click";
