@@ -205,7 +205,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   ChosenBackend chosen = chooseBackend(engine, opt.headless, assets);
   std::unique_ptr<engine::Backend> backend = std::move(chosen.backend);
   // Offscreen, a relative screenshot name goes to the window's own folder: checked there too.
-  if (const std::string shot = backend->screenshotPath(opt.screenshot); shot != opt.screenshot) {
+  if (const std::string shot = backend->screenshotPath(opt.screenshot);
+      !opt.screenshot.empty() && shot != opt.screenshot) {
     if (std::string why = refused(shot); !why.empty())
       return usageError(err, "cannot write screenshot " + opt.screenshot + ": " + why);
   }
