@@ -40,6 +40,13 @@ constexpr float kCoverZ = -0.4f, kDoorZ = -0.8f;
 constexpr float kAnimSeconds = 0.3f;
 const Color kStoredFridgeColour{0.8f, 0.8f, 0.8f, 1};  // replaced on the first frame
 
+// The HUD's band under the fridge (its foot at screen y −208, a lifted basket's top at −455):
+// the level label at the top, the next-level button below it, pulsing up to 1.2 times its size
+// (264 x 96 pixels at most, y −398..−302).
+constexpr float kLevelLabelX = -200, kLevelLabelY = -245;
+constexpr float kNextButtonY = -350;
+constexpr float kNextButtonPulse = 1.2f;
+
 GameObject& collider(GameObject& o, Vector3 size, bool trigger) {
   auto& c = o.AddComponent<engine::BoxCollider>();
   c.size = size;
@@ -276,18 +283,24 @@ GameObject& handlerButton(GameObject& panel, game::UIManager& manager, std::stri
 game::UIManager& addHud(engine::Scene& scene) {
   GameObject& ui = canvas(scene, "Canvas");
   auto& manager = scene.create("UIManager").AddComponent<game::UIManager>();
-  manager.LevelTxt = tint(label(ui, "LevelTxt", -200, 590, 300, 60, "", 36), kLightText)
-                         .GetComponent<engine::Text>();
+  // Under the fridge, where nothing of the play field reaches: the rail runs along the top.
+  manager.LevelTxt =
+      tint(label(ui, "LevelTxt", kLevelLabelX, kLevelLabelY, 300, 60, "", 36), kLightText)
+          .GetComponent<engine::Text>();
   manager.LevelTxt->alignment = engine::TextAnchor::MiddleLeft;
 
   GameObject& close = button(ui, "BoxOffBtn", 250, -420, 180, 70, "art/button_close_box");
   close.GetComponent<engine::Button>()->bind(manager, "BoxOffBtnOff");
   close.SetActive(false);
   manager.BoxOffBtn = &close;
-  GameObject& next = button(ui, "NextLevelBtn", -220, -420, 220, 80, "art/button_green");
+  GameObject& next = button(ui, "NextLevelBtn", -200, kNextButtonY, 220, 80, "art/button_green");
   next.GetComponent<engine::Button>()->bind(manager, "NextLeveBtnF");
   caption(next, "next_level");
-  next.AddComponent<game::ButtonScaleEff>();  // pulses once it shows
+  // Pulses once it shows; at its largest it stays between the level label and the lifted
+  // baskets.
+  auto& pulse = next.AddComponent<game::ButtonScaleEff>();
+  pulse.scaleStartValue = 1;
+  pulse.scaleEndValue = kNextButtonPulse;
   next.SetActive(false);
   manager.NextLevelBtn = &next;
   GameObject& pause = button(ui, "PauseBtn", 300, 590, 90, 90, "art/pause");

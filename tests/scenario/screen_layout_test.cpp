@@ -1,0 +1,134 @@
+// Layout facts of the screens, read from the running scenes: what must stay on the screen and
+// what must not cover what.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/common/item_kind.h"
+#include "game/play/basket.h"
+#include "tests/support/run_script.h"
+
+namespace {
+using testing_support::RunResult;
+using testing_support::runScript;
+
+constexpr float kScreenW = 720, kScreenH = 1280;
+
+/// A rectangle in screen pixels from the screen centre, y up.
+struct Box {
+  float left, bottom, right, top;
+  bool inside(const Box& o) const {
+    return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top;
+  }
+  bool overlaps(const Box& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+  std::string str() const {
+    char b[96];
+    std::snprintf(b, sizeof b, "[%g..%g] x [%g..%g]", left, right, bottom, top);
+    return b;
+  }
+};
+const Box kScreen{-kScreenW / 2, -kScreenH / 2, kScreenW / 2, kScreenH / 2};
+
+Box around(float x, float y, float w, float h) {
+  return {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
+}
+
+/// The numbers of a printed vector "(x, y, z)".
+std::vector<float> numbers(const std::string& v) {
+  std::vector<float> out;
+  float a = 0, b = 0, c = 0;
+  if (std::sscanf(v.c_str(), "(%f, %f, %f)", &a, &b, &c) == 3) out = {a, b, c};
+  return out;
+}
+
+/// Script lines asking for a UI element's centre, size and scale.
+std::string askRect(const std::string& sel) {
+  return "get " + sel + " Transform.position\nget " + sel + " RectTransform.width\nget " + sel +
+         " RectTransform.height\nget " + sel + " Transform.localScale\n";
+}
+
+/// The element's screen rectangle grown by `scale` (its own scale when 0), from `askRect`'s
+/// answers.
+Box uiRect(const RunResult& r, const std::string& sel, float scale = 0) {
+  const std::vector<float> p = numbers(r.value(sel + ".Transform.position"));
+  const std::vector<float> s = numbers(r.value(sel + ".Transform.localScale"));
+  EXPECT_EQ(p.size(), 3u) << sel << ": " << r.joined();
+  EXPECT_EQ(s.size(), 3u) << sel;
+  if (p.size() != 3 || s.size() != 3) return {};
+  const float sx = scale > 0 ? scale : s[0], sy = scale > 0 ? scale : s[1];
+  return around(p[0], p[1], std::stof(r.value(sel + ".RectTransform.width")) * sx,
+                std::stof(r.value(sel + ".RectTransform.height")) * sy);
+}
+
+// ---- the play screen ----
+
+/// Script lines asking for a world object's centre and drawn size.
+std::string askWorld(const std::string& sel) {
+  return "get " + sel + " Transform.position\nget " + sel + " MeshRenderer.size\n";
+}
+
+/// A world object's screen rectangle, raised by `lift` world units.
+Box worldRect(const RunResult& r, const std::string& sel, float lift = 0) {
+  const std::vector<float> cam = numbers(r.value("MainCamera.Transform.position"));
+  const float size = std::stof(r.value("MainCamera.Camera.orthographicSize"));
+  const float ppu = kScreenH / 2 / size;
+  const std::vector<float> p = numbers(r.value(sel + ".Transform.position"));
+  const std::vector<float> s = numbers(r.value(sel + ".MeshRenderer.size"));
+  EXPECT_EQ(p.size(), 3u) << sel << ": " << r.joined();
+  EXPECT_EQ(s.size(), 3u) << sel;
+  if (p.size() != 3 || s.size() != 3 || cam.size() != 3) return {};
+  return around((p[0] - cam[0]) * ppu, (p[1] + lift - cam[1]) * ppu, s[0] * ppu, s[1] * ppu);
+}
+
+RunResult playScreen() {
+  std::string s =
+      "load GamePlay\nframes 1\nget MainCamera Transform.position\n"
+      "get MainCamera Camera.orthographicSize\n"
+      "get NextLevelBtn ButtonScaleEff.scaleEndValue\n" +
+      askRect("NextLevelBtn") + askRect("LevelTxt") + askRect("PauseBtn");
+  for (const game::ItemKindTraits& k : game::kItemKinds) s += askWorld(std::string(k.basketClass));
+  for (const char* part : {"RailBar", "StopLeft", "StopRight", "Magnet"}) s += askWorld(part);
+  return runScript(s, {"--seed", "3"});
+}
+
+TEST(PlayScreen, TheNextLevelButtonAtTheTopOfItsPulseStaysOnScreenAndOffTheBaskets) {
+  const RunResult r = playScreen();
+  ASSERT_EQ(r.status, 0) << r.joined();
+  const float largest = std::stof(r.value("NextLevelBtn.ButtonScaleEff.scaleEndValue"));
+  const Box next = uiRect(r, "NextLevelBtn", largest);
+  EXPECT_TRUE(next.inside(kScreen)) << next.str();
+  for (const game::ItemKindTraits& k : game::kItemKinds) {
+    const std::string basket(k.basketClass);
+    // At rest and lifted, as the chosen basket is.
+    for (float lift : {0.0f, game::Basket::kLift}) {
+      const Box b = worldRect(r, basket, lift);
+      EXPECT_FALSE(next.overlaps(b))
+          << basket << " lifted " << lift << ": " << b.str() << " under the button " << next.str();
+    }
+  }
+  // Nor over the level label or the pause button.
+  for (const char* other : {"LevelTxt", "PauseBtn"})
+    EXPECT_FALSE(next.overlaps(uiRect(r, other))) << other;
+}
+
+TEST(PlayScreen, TheLevelLabelIsOnScreenAndOffTheRail) {
+  const RunResult r = playScreen();
+  ASSERT_EQ(r.status, 0) << r.joined();
+  const Box label = uiRect(r, "LevelTxt");
+  EXPECT_TRUE(label.inside(kScreen)) << label.str();
+  // The magnet runs along the whole rail: the rail's band across the screen is taken.
+  for (const char* part : {"RailBar", "StopLeft", "StopRight", "Magnet"}) {
+    Box band = worldRect(r, part);
+    band.left = kScreen.left;
+    band.right = kScreen.right;
+    EXPECT_FALSE(label.overlaps(band)) << part << " " << band.str() << " label " << label.str();
+  }
+}
+
+}  // namespace
