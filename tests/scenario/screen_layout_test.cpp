@@ -131,4 +131,26 @@ TEST(PlayScreen, TheLevelLabelIsOnScreenAndOffTheRail) {
   }
 }
 
+// ---- the level grid ----
+
+TEST(LevelGrid, EachLockBadgeSitsInItsTileClearOfTheNumber) {
+  const std::string levels = "Canvas/LevelMenu/Levels/Level";
+  std::string s = "load MainMenu\nframes 1\nclick StartBtn\n";
+  for (int level = 1; level <= 20; ++level) {
+    const std::string b = levels + std::to_string(level);
+    s += askRect(b) + askRect(b + "/Num") + askRect(b + "/Lock/Badge");
+  }
+  const RunResult r = runScript(s);
+  ASSERT_EQ(r.status, 0) << r.joined();
+  for (int level = 1; level <= 20; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const std::string b = levels + std::to_string(level);
+    const Box tile = uiRect(r, b), number = uiRect(r, b + "/Num"),
+              badge = uiRect(r, b + "/Lock/Badge");
+    EXPECT_TRUE(number.inside(tile)) << number.str() << " in " << tile.str();
+    EXPECT_TRUE(badge.inside(tile)) << badge.str() << " in " << tile.str();
+    EXPECT_FALSE(badge.overlaps(number)) << badge.str() << " over " << number.str();
+  }
+}
+
 }  // namespace
