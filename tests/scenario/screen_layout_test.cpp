@@ -153,4 +153,60 @@ TEST(LevelGrid, EachLockBadgeSitsInItsTileClearOfTheNumber) {
   }
 }
 
+// ---- the service row ----
+
+struct RowCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+TEST(ServiceRow, TheShownButtonsAreEvenlySpacedAndCentredWithTheirCaptionsInside) {
+  const char* const buttons[] = {"RewardBtn", "OrderBtn", "MoreGameBtn", "YinsiBtn",
+                                 "KefuBtn",   "ExitBtn",  "AgeBtn",      "LangBtn"};
+  const std::string row = "Canvas/ServiceButtons/";
+  auto sim = [](const char* channel, std::vector<std::string> more) {
+    std::vector<std::string> a = {"--first-scene", "MainMenu",  "--host",
+                                  "sim",           "--channel", channel};
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+  };
+  const RowCase cases[] = {
+      {"defaults", {"--first-scene", "MainMenu"}},
+      {"vivo", sim("vivo", {"--age", "12", "--order", "on"})},
+      {"vivo 18", sim("vivo", {"--age", "18"})},
+      {"hw", sim("hw", {"--order", "on"})},
+      {"oppo", sim("oppo", {"--order", "on"})},
+      {"test mode", {"--first-scene", "MainMenu", "--test-mode", "on"}},
+  };
+  for (const RowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string s = "load MainMenu\nframes 1\n";
+    for (const char* b : buttons) {
+      s += "active " + row + b + "\n" + askRect(row + b);
+      s += askRect(row + b + (std::string(b) == "AgeBtn" ? "/Text" : "/Label"));
+    }
+    const RunResult r = runScript(s, c.args);
+    ASSERT_EQ(r.status, 0) << r.joined();
+    std::vector<Box> shown;
+    for (const char* b : buttons) {
+      if (r.value("active " + row + b) != "True") continue;
+      const Box button = uiRect(r, row + b);
+      const Box caption = uiRect(r, row + b + (std::string(b) == "AgeBtn" ? "/Text" : "/Label"));
+      EXPECT_TRUE(button.inside(kScreen)) << b << " " << button.str();
+      // Clear of the tile's rounded edges.
+      const Box face{button.left + 4, button.bottom + 4, button.right - 4, button.top - 4};
+      EXPECT_TRUE(caption.inside(face))
+          << b << " caption " << caption.str() << " in " << button.str();
+      shown.push_back(button);
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NEAR(shown.front().left + shown.back().right, 0, 0.01f) << "not centred";
+    for (size_t i = 2; i < shown.size(); ++i)
+      EXPECT_NEAR(shown[i].left - shown[i - 1].right, shown[1].left - shown[0].right, 0.01f)
+          << "gap " << i;
+    for (size_t i = 1; i < shown.size(); ++i)
+      EXPECT_GT(shown[i].left, shown[i - 1].right) << "gap " << i;
+  }
+}
+
 }  // namespace
