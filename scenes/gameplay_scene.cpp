@@ -34,6 +34,9 @@ constexpr float kCameraY = -0.6f;
 constexpr float kCameraSize = 8.0f;
 constexpr float kPixelsPerUnit = 1280.0f / 2.0f / kCameraSize;  // on the 720x1280 screen
 constexpr float kFridgeY = 1.6f, kFridgeW = 8.0f, kFridgeH = 9.6f;
+// The corner radius of the back's and the door's pictures (art/fridge_back_*, art/door1: 28 and
+// 26 of 400 viewBox units across, about 0.56 and 0.51 units), rounded up.
+constexpr float kFridgeCorner = 0.6f;
 constexpr float kBasketSpacing = 1.35f;
 constexpr float kSlotDepth = 0.3f;
 constexpr float kCoverZ = -0.4f, kDoorZ = -0.8f;
@@ -70,16 +73,17 @@ void openCloseAnimator(GameObject& o, const std::string& openFlag, const std::st
 void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body) {
   GameObject& fridge = scene.create("Fridge");
   // The back shows the cabinet's picture (set-up puts in the one of the drawn colour); the thin
-  // side and top strips stay plain.
+  // side and top strips stay plain. They stop short of the rounded corners of the back and the
+  // door, so no square corner of colour shows past a rounded one.
   body = {&art(shape(fridge, "FridgeBack", Shape::RoundedBox, {0, kFridgeY, 0.6f},
                      {kFridgeW, kFridgeH, 0.2f}, kStoredFridgeColour),
                "art/fridge_back_grey"),
           &shape(fridge, "FridgeSideLeft", Shape::Box, {-kFridgeW / 2 + 0.05f, kFridgeY, 0},
-                 {0.1f, kFridgeH, 1}, kStoredFridgeColour),
+                 {0.1f, kFridgeH - 2 * kFridgeCorner, 1}, kStoredFridgeColour),
           &shape(fridge, "FridgeSideRight", Shape::Box, {kFridgeW / 2 - 0.05f, kFridgeY, 0},
-                 {0.1f, kFridgeH, 1}, kStoredFridgeColour),
+                 {0.1f, kFridgeH - 2 * kFridgeCorner, 1}, kStoredFridgeColour),
           &shape(fridge, "FridgeTop", Shape::Box, {0, kFridgeY + kFridgeH / 2 - 0.05f, 0},
-                 {kFridgeW, 0.1f, 1}, kStoredFridgeColour)};
+                 {kFridgeW - 2 * kFridgeCorner, 0.1f, 1}, kStoredFridgeColour)};
 
   // Each compartment is the cover of its shelf; opening slides it down into the gap below.
   for (const game::CompartmentTraits& t : game::kCompartments) {

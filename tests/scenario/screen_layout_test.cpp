@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/common/item_kind.h"
@@ -128,6 +129,33 @@ TEST(PlayScreen, TheLevelLabelIsOnScreenAndOffTheRail) {
     band.left = kScreen.left;
     band.right = kScreen.right;
     EXPECT_FALSE(label.overlaps(band)) << part << " " << band.str() << " label " << label.str();
+  }
+}
+
+TEST(PlayScreen, TheFridgesPlainStripsKeepOutOfTheDoorsRoundedCorners) {
+  std::string s =
+      "load GamePlay\nframes 1\nget MainCamera Transform.position\n"
+      "get MainCamera Camera.orthographicSize\n" +
+      askWorld("door1") + askWorld("FridgeBack");
+  const char* const strips[] = {"FridgeSideLeft", "FridgeSideRight", "FridgeTop"};
+  for (const char* strip : strips) s += askWorld(strip);
+  const RunResult r = runScript(s);
+  ASSERT_EQ(r.status, 0) << r.joined();
+  // Their pictures round the corners by 26 (the door) and 28 (the back) of 400 units across.
+  const std::pair<const char*, float> roundedParts[] = {{"door1", 26}, {"FridgeBack", 28}};
+  for (const auto& [rounded, radius] : roundedParts) {
+    const Box d = worldRect(r, rounded);
+    const float c = (d.right - d.left) * radius / 400;
+    const Box corners[] = {{d.left - 20, d.top - c, d.left + c, d.top + 20},
+                           {d.right - c, d.top - c, d.right + 20, d.top + 20},
+                           {d.left - 20, d.bottom - 20, d.left + c, d.bottom + c},
+                           {d.right - c, d.bottom - 20, d.right + 20, d.bottom + c}};
+    for (const char* strip : strips) {
+      const Box b = worldRect(r, strip);
+      for (const Box& corner : corners)
+        EXPECT_FALSE(b.overlaps(corner))
+            << strip << " " << b.str() << " in a corner of " << rounded << " " << corner.str();
+    }
   }
 }
 
