@@ -159,9 +159,9 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
                               {0.12f, 0.12f, 0.01f}, Color{1, 1, 1, 0.8f});
     shine.SetActive(false);
     // The second child: the kind's outline, which the slot shows while it is a free place for
-    // the selected basket.
+    // the selected basket. Opaque: the picture itself keeps its fill faint and its outline solid.
     GameObject& ghost = shape(slot, "Ghost", itemShape(s.kind), {0, 0, -0.01f}, {s.w, s.h, 0.01f},
-                              Color{k.color.r, k.color.g, k.color.b, 0.6f});
+                              Color{k.color.r, k.color.g, k.color.b, 1});
     art(ghost, k.ghostArt);
     ghost.GetComponent<engine::MeshRenderer>()->setEnabled(false);
     game::addItemSlot(slot, s.kind);

@@ -303,10 +303,12 @@ ITEMS = [
 
 
 def ghost(w, h, sil, colour):
-    """The free place of a kind: its silhouette faintly filled, with a dashed outline."""
+    """The free place of a kind: its silhouette faintly filled, with a dashed outline in a deep
+    shade of the kind's colour, solid, so it stands out at least 3:1 from the pale cabinet wall
+    of every fridge look (tests/sdl/art_files_test.cpp measures it)."""
     return svg(w, h, [
-        path(sil, fill="#ffffff", fill_opacity=0.5, stroke="none"),
-        path(sil, fill=colour, fill_opacity=0.22, stroke=colour, stroke_opacity=0.9,
+        path(sil, fill="#ffffff", fill_opacity=0.3, stroke="none"),
+        path(sil, fill=colour, fill_opacity=0.16, stroke=mix(colour, "#000000", 0.4),
              stroke_width=6, stroke_dasharray="10 6", stroke_linejoin="round",
              stroke_linecap="round"),
     ])
