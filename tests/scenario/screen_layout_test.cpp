@@ -92,7 +92,7 @@ RunResult playScreen() {
       "load GamePlay\nframes 1\nget MainCamera Transform.position\n"
       "get MainCamera Camera.orthographicSize\n"
       "get NextLevelBtn ButtonScaleEff.scaleEndValue\n" +
-      askRect("NextLevelBtn") + askRect("LevelTxt") + askRect("PauseBtn");
+      askRect("NextLevelBtn") + askRect("LevelTxt") + askRect("PauseBtn") + askRect("BoxOffBtn");
   for (const game::ItemKindTraits& k : game::kItemKinds) s += askWorld(std::string(k.basketClass));
   for (const char* part : {"RailBar", "StopLeft", "StopRight", "Magnet"}) s += askWorld(part);
   return runScript(s, {"--seed", "3"});
@@ -113,8 +113,8 @@ TEST(PlayScreen, TheNextLevelButtonAtTheTopOfItsPulseStaysOnScreenAndOffTheBaske
           << basket << " lifted " << lift << ": " << b.str() << " under the button " << next.str();
     }
   }
-  // Nor over the level label or the pause button.
-  for (const char* other : {"LevelTxt", "PauseBtn"})
+  // Nor over the level label or the other buttons, which may show with it.
+  for (const char* other : {"LevelTxt", "PauseBtn", "BoxOffBtn"})
     EXPECT_FALSE(next.overlaps(uiRect(r, other))) << other;
 }
 
