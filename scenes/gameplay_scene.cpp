@@ -36,6 +36,9 @@ constexpr float kCameraY = -0.6f;
 constexpr float kCameraSize = 8.0f;
 constexpr float kPixelsPerUnit = 1280.0f / 2.0f / kCameraSize;  // on the 720x1280 screen
 constexpr float kFridgeY = 1.6f, kFridgeW = 8.0f, kFridgeH = 9.6f;
+// The corner radius of the back's and the door's pictures (art/fridge_back_*, art/door1: 28 and
+// 26 of 400 viewBox units across, about 0.56 and 0.51 units), rounded up.
+constexpr float kFridgeCorner = 0.6f;
 constexpr float kBasketSpacing = 1.35f;
 constexpr float kSlotDepth = 0.3f;
 constexpr float kRackThickness = 0.1f, kRackZ = 0.3f;  // behind the slots, before the back
@@ -67,6 +70,13 @@ void addFlash(GameObject& o, Color on, int times) {
   a.addClip(AnimClip{"flash", std::move(keys), false});
 }
 
+// The HUD's band under the fridge (its foot at screen y −208, a lifted basket's top at −455):
+// the level label at the top, the next-level button below it, pulsing up to 1.2 times its size
+// (264 x 96 pixels at most, y −398..−302).
+constexpr float kLevelLabelX = -200, kLevelLabelY = -245;
+constexpr float kNextButtonY = -350;
+constexpr float kNextButtonPulse = 1.2f;
+
 GameObject& collider(GameObject& o, Vector3 size, bool trigger) {
   auto& c = o.AddComponent<engine::BoxCollider>();
   c.size = size;
@@ -90,16 +100,17 @@ void openCloseAnimator(GameObject& o, const std::string& openFlag, const std::st
 void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body) {
   GameObject& fridge = scene.create("Fridge");
   // The back shows the cabinet's picture (set-up puts in the one of the drawn colour); the thin
-  // side and top strips stay plain.
+  // side and top strips stay plain. They stop short of the rounded corners of the back and the
+  // door, so no square corner of colour shows past a rounded one.
   body = {&art(shape(fridge, "FridgeBack", Shape::RoundedBox, {0, kFridgeY, 0.6f},
                      {kFridgeW, kFridgeH, 0.2f}, kStoredFridgeColour),
                "art/fridge_back_grey"),
           &shape(fridge, "FridgeSideLeft", Shape::Box, {-kFridgeW / 2 + 0.05f, kFridgeY, 0},
-                 {0.1f, kFridgeH, 1}, kStoredFridgeColour),
+                 {0.1f, kFridgeH - 2 * kFridgeCorner, 1}, kStoredFridgeColour),
           &shape(fridge, "FridgeSideRight", Shape::Box, {kFridgeW / 2 - 0.05f, kFridgeY, 0},
-                 {0.1f, kFridgeH, 1}, kStoredFridgeColour),
+                 {0.1f, kFridgeH - 2 * kFridgeCorner, 1}, kStoredFridgeColour),
           &shape(fridge, "FridgeTop", Shape::Box, {0, kFridgeY + kFridgeH / 2 - 0.05f, 0},
-                 {kFridgeW, 0.1f, 1}, kStoredFridgeColour)};
+                 {kFridgeW - 2 * kFridgeCorner, 0.1f, 1}, kStoredFridgeColour)};
 
   // Each compartment is the cover of its shelf; opening slides it down into the gap below. A
   // press it refuses makes it wobble on the spot.
@@ -196,9 +207,9 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
                               {0.12f, 0.12f, 0.01f}, Color{1, 1, 1, 0.8f});
     shine.SetActive(false);
     // The second child: the kind's outline, which the slot shows while it is a free place for
-    // the selected basket.
+    // the selected basket. Opaque: the picture itself keeps its fill faint and its outline solid.
     GameObject& ghost = shape(slot, "Ghost", itemShape(s.kind), {0, 0, -0.01f}, {s.w, s.h, 0.01f},
-                              Color{k.color.r, k.color.g, k.color.b, 0.6f});
+                              Color{k.color.r, k.color.g, k.color.b, 1});
     art(ghost, k.ghostArt);
     ghost.GetComponent<engine::MeshRenderer>()->setEnabled(false);
     // The third child: the flash of a placed item that has just taken a place of another kind.
@@ -368,18 +379,24 @@ void goalTint(game::GoalText& g, Color pending, Color reached) {
 game::UIManager& addHud(engine::Scene& scene) {
   GameObject& ui = canvas(scene, "Canvas");
   auto& manager = scene.create("UIManager").AddComponent<game::UIManager>();
-  manager.LevelTxt = tint(label(ui, "LevelTxt", -200, 590, 300, 60, "", 36), kLightText)
-                         .GetComponent<engine::Text>();
+  // Under the fridge, where nothing of the play field reaches: the rail runs along the top.
+  manager.LevelTxt =
+      tint(label(ui, "LevelTxt", kLevelLabelX, kLevelLabelY, 300, 60, "", 36), kLightText)
+          .GetComponent<engine::Text>();
   manager.LevelTxt->alignment = engine::TextAnchor::MiddleLeft;
 
   GameObject& close = button(ui, "BoxOffBtn", 250, -420, 180, 70, "art/button_close_box");
   close.GetComponent<engine::Button>()->bind(manager, "BoxOffBtnOff");
   close.SetActive(false);
   manager.BoxOffBtn = &close;
-  GameObject& next = button(ui, "NextLevelBtn", -220, -420, 220, 80, "art/button_green");
+  GameObject& next = button(ui, "NextLevelBtn", -200, kNextButtonY, 220, 80, "art/button_green");
   next.GetComponent<engine::Button>()->bind(manager, "NextLeveBtnF");
   caption(next, "next_level");
-  next.AddComponent<game::ButtonScaleEff>();  // pulses once it shows
+  // Pulses once it shows; at its largest it stays between the level label and the lifted
+  // baskets.
+  auto& pulse = next.AddComponent<game::ButtonScaleEff>();
+  pulse.scaleStartValue = 1;
+  pulse.scaleEndValue = kNextButtonPulse;
   next.SetActive(false);
   manager.NextLevelBtn = &next;
   GameObject& pause = button(ui, "PauseBtn", 300, 590, 90, 90, "art/pause");

@@ -93,8 +93,10 @@ GameObject& addLevelSelect(GameObject& ui, game::MainMenu& menu) {
     auto& select = b.AddComponent<game::LevelSelectBtn>();
     b.AddComponent<engine::Button>().bind(select, "LoadSelectScene");
     select.levelName = level;
-    select.buttonNum = label(b, "Num", 0, 0, 100, 60, "", 40).GetComponent<engine::Text>();
+    // The number in the upper part of the tile, the lock's badge in the corner below it.
+    select.buttonNum = label(b, "Num", 0, 16, 100, 60, "", 40).GetComponent<engine::Text>();
     GameObject& lock = artRect(b, "Lock", 0, 0, 110, 110, "art/lock");
+    artRect(lock, "Badge", 36, -36, 34, 34, "art/lock_badge");
     select.lockImg = &lock;
   }
   // The back key leaves the level grid while it shows.

@@ -31,7 +31,12 @@ constexpr ServiceButton kServiceButtons[] = {
 
 // Eight in a row fit the 720-pixel width with a margin on each side.
 constexpr float kSize = 78;
-constexpr float kGap = 8;
+constexpr float kGap = 10;
+// Captions keep this far from their tile's edges, at sizes at which the widest fits on a line.
+constexpr float kCaptionInset = 6;
+constexpr float kCaption = kSize - 2 * kCaptionInset;
+constexpr int kCaptionFont = 20;
+constexpr int kAgeTextFont = 16;
 // Along the bottom edge of a portrait screen.
 constexpr float kRowY = -560;
 }  // namespace
@@ -52,14 +57,18 @@ void addServiceButtons(engine::GameObject& canvas) {
     if (b.kind == BTN::AGE) {
       // The rating's picture, or its text from 18 on; the button picks one on its first frame.
       uiRect(o, "img", 0, 0, kSize, kSize).AddComponent<engine::Image>();
-      label(o, "Text", 0, 0, kSize, kSize, "适龄提示", 18);
+      label(o, "Text", 0, 0, kCaption, kCaption, "适龄提示", kAgeTextFont);
     } else if (*b.caption) {
-      label(o, "Label", 0, 0, kSize, kSize, "", 22).AddComponent<game::LocalizationText>().key =
-          b.caption;
+      label(o, "Label", 0, 0, kCaption, kCaption, "", kCaptionFont)
+          .AddComponent<game::LocalizationText>()
+          .key = b.caption;
     } else {
-      label(o, "Label", 0, 0, kSize, kSize, "中/EN", 22);  // both languages at once
+      label(o, "Label", 0, 0, kCaption, kCaption, "中/EN", kCaptionFont);  // both languages
     }
   }
+  // The buttons the channel offers are known on the first frame: the shown ones close up into
+  // an evenly spaced row, centred on the screen.
+  row.AddComponent<engine::RowLayout>().spacing = kGap;
 }
 
 }  // namespace scenes

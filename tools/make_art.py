@@ -303,10 +303,12 @@ ITEMS = [
 
 
 def ghost(w, h, sil, colour):
-    """The free place of a kind: its silhouette faintly filled, with a dashed outline."""
+    """The free place of a kind: its silhouette faintly filled, with a dashed outline in a deep
+    shade of the kind's colour, solid, so it stands out at least 3:1 from the pale cabinet wall
+    of every fridge look (tests/sdl/art_files_test.cpp measures it)."""
     return svg(w, h, [
-        path(sil, fill="#ffffff", fill_opacity=0.5, stroke="none"),
-        path(sil, fill=colour, fill_opacity=0.22, stroke=colour, stroke_opacity=0.9,
+        path(sil, fill="#ffffff", fill_opacity=0.3, stroke="none"),
+        path(sil, fill=colour, fill_opacity=0.16, stroke=mix(colour, "#000000", 0.4),
              stroke_width=6, stroke_dasharray="10 6", stroke_linejoin="round",
              stroke_linecap="round"),
     ])
@@ -565,12 +567,16 @@ def lock_icon(cx, cy, s):
 
 
 def lock():
-    """Over a locked level's tile: the tile dimmed and a padlock in its lower right corner, so
-    the level's number stays readable beside it."""
+    """Over a locked level's tile: the tile dimmed (its padlock is a badge of its own)."""
     w = h = 110
-    return svg(w, h, [rect(3, 3, 104, 104, rx=18, fill="#1d2430", opacity=0.45),
-                      circle(88, 87, 19, fill="#1d2430", opacity=0.55)] +
-               lock_icon(88, 88, 24))
+    return svg(w, h, [rect(3, 3, 104, 104, rx=18, fill="#1d2430", opacity=0.45)])
+
+
+def lock_badge():
+    """The padlock on a dark disc, in the lower right corner of a locked level's tile, below
+    the level's number."""
+    w = h = 40
+    return svg(w, h, [circle(20, 20, 19, fill="#1d2430", opacity=0.7)] + lock_icon(20, 21, 24))
 
 
 def level_tile():
@@ -742,6 +748,7 @@ def main():
     write("rail_stop", rail_stop())
     write("coin", coin())
     write("lock", lock())
+    write("lock_badge", lock_badge())
     write("level_tile", level_tile())
     write("hand", hand())
     for name, text in {**icons(), **pills()}.items():

@@ -1,6 +1,8 @@
 // UI rectangles, button clicks and UI picking.
 #include "engine/ui/ui.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
 #include "engine/render/render.h"
@@ -54,6 +56,25 @@ Rect RectTransform::screenRect() const {
 
 bool RectTransform::contains(float px, float py) const {
   return screenRect().contains(px, py);
+}
+
+void RowLayout::Update() {
+  const auto& children = gameObject().children();
+  float width = 0;
+  int shown = 0;
+  for (const auto& c : children)
+    if (const auto* r = c->activeSelf() ? c->GetComponent<RectTransform>() : nullptr) {
+      width += r->width * std::abs(c->transform().localScale.x);
+      ++shown;
+    }
+  if (shown == 0) return;
+  float x = -(width + spacing * static_cast<float>(shown - 1)) / 2;
+  for (const auto& c : children)
+    if (const auto* r = c->activeSelf() ? c->GetComponent<RectTransform>() : nullptr) {
+      const float w = r->width * std::abs(c->transform().localScale.x);
+      c->transform().localPosition.x = x + w / 2;
+      x += w + spacing;
+    }
 }
 
 namespace {

@@ -36,6 +36,18 @@ class RectTransform final : public Component {
   std::string_view className() const override { return "RectTransform"; }
 };
 
+/// Lays out its shown children (those with a RectTransform, active themselves) side by side in
+/// child order, `spacing` pixels from edge to edge, the row centred on its own centre; a hidden
+/// child keeps its place and takes none. It does so every frame, so a child shown or hidden
+/// takes its place or gives it up before the frame is painted.
+class RowLayout final : public Component {
+ public:
+  float spacing = 0;
+  void Update() override;
+  void describe(Inspector& in) override { in.field("spacing", spacing); }
+  std::string_view className() const override { return "RowLayout"; }
+};
+
 /// Clips the UI below it (its children, not itself) to its own rectangle.
 class RectMask final : public Component {
  public:

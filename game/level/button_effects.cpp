@@ -1,6 +1,7 @@
 // The complete-panel buttons' grow-in and the button pulse.
 #include "game/level/button_effects.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -68,10 +69,15 @@ void ButtonScaleEff::OnEnable() {
 }
 
 engine::Routine ButtonScaleEff::ButtonScaleAni() {
-  const engine::Vector3 step{kPulseStep, kPulseStep, kPulseStep};
+  // A step stops at the bound it heads for, so the button never grows past scaleEndValue (the
+  // scene places it for that size) however late the fixed step turns it.
+  const auto toward = [this](float v) {
+    return isAdd ? std::min(v + kPulseStep, std::max(v, scaleEndValue))
+                 : std::max(v - kPulseStep, std::min(v, scaleStartValue));
+  };
   for (;;) {
     engine::Vector3& scale = transform().localScale;
-    scale = isAdd ? scale + step : scale - step;
+    scale = {toward(scale.x), toward(scale.y), toward(scale.z)};
     co_await engine::WaitForSeconds{scaleCD};
   }
 }

@@ -29,8 +29,10 @@ class CompleteButtonDelay final : public engine::Component {
 };
 
 /// Pulses its object's scale between `scaleStartValue` and `scaleEndValue` for ever, one step of
-/// 0.01 every `scaleCD` seconds of game time; the fixed step turns it at the bounds. The scale is
-/// never reset: enabled again, it goes on from where it stood in the direction it last had.
+/// 0.01 every `scaleCD` seconds of game time; the fixed step turns it at the bounds. A step ends
+/// at the bound it heads for, so a scale that starts within the bounds stays there (the largest
+/// is `scaleEndValue`). The scale is never reset: enabled again, it goes on from where it stood
+/// in the direction it last had.
 class ButtonScaleEff final : public engine::Component {
  public:
   float scaleStartValue = 1;   ///< lower bound, where the pulse turns to grow

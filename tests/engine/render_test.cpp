@@ -1,7 +1,8 @@
 // Visibility and the draw list: meshes far to near inside the camera view, then UI by canvas
-// order, with what a painter needs; and the overlap step along either axis.
+// order, with what a painter needs; a row layout of UI; and the overlap step along either axis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,48 @@ TEST_F(RenderTest, UiPaintsOverMeshesByCanvasOrderWithTextImageFillAndClip) {
 }
 
 /// Counts the overlaps it is told of.
+TEST_F(RenderTest, ARowLayoutClosesItsShownChildrenUpCentredEveryFrame) {
+  engine.registerScene("A", [](Scene& s) {
+    GameObject& row = s.create("row");
+    row.AddComponent<Canvas>();
+    row.transform().localPosition = {0, -500, 0};
+    for (float w : {60.0f, 100.0f, 40.0f, 80.0f}) {
+      GameObject& c = row.addChild("c" + std::to_string(static_cast<int>(w)));
+      c.AddComponent<RectTransform>().width = w;
+      c.transform().localPosition = {999, 7, 0};
+    }
+    row.addChild("plain");  // no rectangle: not laid out
+    row.AddComponent<RowLayout>().spacing = 10;
+  });
+  engine.start("A");
+  struct Case {
+    std::vector<std::string> hidden;
+    std::vector<float> xs;  // c60, c100, c40, c80; a hidden one keeps its last place
+  };
+  const Case cases[] = {
+      // 60 + 100 + 40 + 80 + 3 x 10 = 310 wide, from -155.
+      {{}, {-125, -35, 45, 115}},
+      // 60 + 40 + 80 + 2 x 10 = 200 wide, from -100.
+      {{"c100"}, {-70, -35, -10, 60}},
+      // 40 + 80 + 10 = 130 wide, from -65.
+      {{"c60", "c100"}, {-70, -35, -45, 25}},
+  };
+  const char* const names[] = {"c60", "c100", "c40", "c80"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hidden.size());
+    for (const char* n : names)
+      find(std::string("row/") + n)
+          .SetActive(std::find(c.hidden.begin(), c.hidden.end(), n) == c.hidden.end());
+    frame();
+    for (size_t i = 0; i < 4; ++i) {
+      const Vector3 p = find(std::string("row/") + names[i]).transform().localPosition;
+      EXPECT_FLOAT_EQ(p.x, c.xs[i]) << names[i];
+      EXPECT_EQ(p.y, 7) << names[i];
+    }
+  }
+  EXPECT_EQ(find("row/plain").transform().localPosition.x, 0);
+}
+
 class Overlaps final : public Component {
  public:
   int stays = 0;

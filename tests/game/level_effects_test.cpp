@@ -371,6 +371,27 @@ TEST(ButtonScaleEff, PulsesBetweenItsBoundsAndWrongBoundsFallBackToOneAndOnePoin
   }
 }
 
+TEST(ButtonScaleEff, NeverGoesPastItsBoundsHoweverLateTheFixedStepTurnsIt) {
+  // A scene places a pulsing button for its largest scale: that must be scaleEndValue itself.
+  const float bounds[][2] = {{1, 1.2f}, {1, 1.4f}, {0.8f, 1.1f}, {1, 1.05f}};
+  for (const auto& b : bounds) {
+    SCOPED_TRACE(std::to_string(b[0]) + " .. " + std::to_string(b[1]));
+    World w = pulseWorld(b[0], b[1]);
+    float high = scaleX(w), low = high;
+    for (int f = 0; f < 1200; ++f) {
+      w.frames(1);
+      const Vector3 scale = w.panel->transform().localScale;
+      ASSERT_LE(std::max(scale.x, scale.y), b[1]) << "frame " << f;
+      ASSERT_GE(std::min(scale.x, scale.y), std::min(b[0], 1.0f)) << "frame " << f;
+      high = std::max(high, scale.x);
+      low = std::min(low, scale.x);
+    }
+    // It still reaches both ends.
+    EXPECT_GE(high, b[1] - 1e-5f);
+    EXPECT_LE(low, b[0] + 1e-5f);
+  }
+}
+
 TEST(ButtonScaleEff, ShownAgainItGoesOnFromWhereItStoodInTheSameDirection) {
   World w = pulseWorld(1, 1.4f);
   w.frames(50);  // up forty steps, turned, and on the way down

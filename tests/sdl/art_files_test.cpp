@@ -5,12 +5,16 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/boot.h"
 #include "backends/headless/headless_backend.h"
@@ -149,6 +153,99 @@ TEST(Art, EachFridgeBackIsDrawnInItsLooksColour) {
     EXPECT_NEAR(c->r, look.color.r * 255, 40) << look.art;
     EXPECT_NEAR(c->g, look.color.g * 255, 40) << look.art;
     EXPECT_NEAR(c->b, look.color.b * 255, 40) << look.art;
+  }
+}
+
+// A picture rasterised at about w x h (the reader keeps its aspect: w and h become the size it
+// drew) as RGBA bytes, row by row (empty when it cannot be read).
+std::vector<SDL_Color> raster(const fs::path& file, int& w, int& h) {
+  std::vector<SDL_Color> out;
+  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+  if (!rw) return out;
+  SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  if (!loaded) return out;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return out;
+  w = s->w;
+  h = s->h;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+      out.push_back({p[0], p[1], p[2], p[3]});
+    }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return out;
+}
+
+// WCAG relative luminance of an sRGB colour given in 0..255 channels.
+double luminance(double r, double g, double b) {
+  auto lin = [](double c) {
+    c /= 255;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+double contrast(double la, double lb) {
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Art, EveryGhostOutlineStandsOutFromTheCabinetWallOfEveryFridgeLook) {
+  // The ghost's own alpha in the play scene scales the whole picture, as the painter does.
+  std::map<std::string, float> alpha;  // ghost art -> the scene's alpha for it
+  {
+    testing_support::CapturedLog log;
+    engine::Engine engine;
+    app::BootConfig config;
+    config.assets = FF_DEFAULT_ASSETS;
+    app::boot(engine, std::move(config));
+    engine.start("GamePlay");
+    engine.forEachObject([&](engine::GameObject& o) {
+      if (o.name == "Ghost")
+        if (const auto* m = o.GetComponent<engine::MeshRenderer>()) alpha[m->art.path] = m->color.a;
+      return true;
+    });
+  }
+  // Where the slots stand: the middle of each compartment of the 400 x 480 back picture.
+  const int wallPoints[][2] = {{100, 90},  {300, 90}, {70, 240},  {200, 240},
+                               {330, 240}, {70, 390}, {200, 390}, {330, 390}};
+  for (const game::FridgeLook& look : game::kFridgeLooks) {
+    int backW = 400, backH = 480;
+    const std::vector<SDL_Color> back =
+        raster(fs::path(FF_DEFAULT_ASSETS) / (std::string(look.art) + ".svg"), backW, backH);
+    ASSERT_EQ(back.size(), 400u * 480u) << look.art;
+    for (const game::ItemKindTraits& k : game::kItemKinds) {
+      const std::string ghost(k.ghostArt);
+      ASSERT_EQ(alpha.count(ghost), 1u) << ghost << " is not in the play scene";
+      // At its size on the 720 x 1280 screen: 56 pixels tall, or wide for a wide kind.
+      int h = k.artAspect >= 1 ? static_cast<int>(56 / k.artAspect) : 56;
+      int w = k.artAspect >= 1 ? 56 : static_cast<int>(56 * k.artAspect);
+      const std::vector<SDL_Color> pic =
+          raster(fs::path(FF_DEFAULT_ASSETS) / (ghost + ".svg"), w, h);
+      ASSERT_EQ(pic.size(), static_cast<size_t>(w * h)) << ghost;
+      for (const auto& at : wallPoints) {
+        const SDL_Color bg = back[static_cast<size_t>(at[1] * 400 + at[0])];
+        const double lb = luminance(bg.r, bg.g, bg.b);
+        // The outline: what is painted (nearly) solid; the fill stays see-through.
+        int outline = 0, standsOut = 0;
+        for (const SDL_Color& c : pic) {
+          const double a = c.a / 255.0 * alpha[ghost];
+          if (a < 0.75) continue;
+          ++outline;
+          const double lc = luminance(a * c.r + (1 - a) * bg.r, a * c.g + (1 - a) * bg.g,
+                                      a * c.b + (1 - a) * bg.b);
+          standsOut += contrast(lc, lb) >= 3;
+        }
+        SCOPED_TRACE(ghost + " on " + std::string(look.art) + " at " + std::to_string(at[0]) + "," +
+                     std::to_string(at[1]));
+        // A dashed line round the silhouette, most of it at 3:1 or more (its ends blend).
+        EXPECT_GE(outline, w * h / 20);
+        EXPECT_GE(standsOut * 10, outline * 9) << standsOut << " of " << outline;
+      }
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 // Screenshots that cannot be written: an error on the command line and in a script, with the
 // window running in-process on SDL's offscreen driver; headless, where there is nothing to take,
-// a screenshot is still only set aside. And in that window, the stand-in ad taking a script's
-// taps and keys as it takes the player's.
+// a screenshot is still only set aside; a run without a display that asks for none runs. And in
+// that window, the stand-in ad taking a script's taps and keys as it takes the player's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -98,6 +98,25 @@ TEST_F(OffscreenWindow, WhileTheStandInAdShowsItTakesTheScriptsTapsAndKeys) {
                   c.closes ? "active pausePanel = True" : "active pausePanel = False"}))
         << c.name;
   }
+}
+
+// Without a display the program picks the offscreen driver itself and a folder of its own for
+// screenshots; a run that asks for none is not refused over that folder.
+TEST_F(OffscreenWindow, WithoutADisplayARunWithoutAScreenshotRuns) {
+  std::map<std::string, std::optional<std::string>> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}) {
+    const char* old = std::getenv(name);
+    saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    unsetenv(name);
+  }
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  // As any run after the first finds it.
+  std::filesystem::create_directories(dir.file("fridgefill-screens"));
+  RunResult r = run({}, "frames 1\necho ran\n");
+  for (const auto& [name, value] : saved)
+    value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+  EXPECT_EQ(r.status, 0) << r.err << r.joined();
+  EXPECT_TRUE(r.has("ran")) << r.joined();
 }
 
 TEST(HeadlessScreenshot, IsSetAsideNotAnError) {
