@@ -238,6 +238,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     if (const game::HostReport* report = game::findHostReport(method)) {
       if (recorder) recorder->hostReport(method, arg);
       engine.postMessage({std::string(report->object), method, arg});
+      if (simHost) simHost->reportedFromOutside(method);
     }
   };
   // The window pictures the simulated host's screens; headless nothing shows them.

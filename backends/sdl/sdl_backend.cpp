@@ -218,6 +218,11 @@ void SdlBackend::showHostScreen(engine::HostScreen screen, std::string text,
   layoutHostCard();
 }
 
+void SdlBackend::closeHostScreen(engine::HostScreen screen) {
+  if (screen == engine::HostScreen::Tip) toastFramesLeft_ = 0;
+  if (host_.showing && hostScreen_ == screen) endHostCard(Card::Choice::Close);
+}
+
 std::optional<engine::HostScreen> SdlBackend::hostCard() const {
   if (!host_.showing) return std::nullopt;
   return hostScreen_;

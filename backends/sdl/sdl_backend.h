@@ -72,6 +72,7 @@ class SdlBackend final : public engine::Backend, public engine::HostScreens {
 
   void showHostScreen(engine::HostScreen screen, std::string text,
                       std::function<void()> finished) override;
+  void closeHostScreen(engine::HostScreen screen) override;
   /// The host screen's card that shows, if any (a tip is no card).
   std::optional<engine::HostScreen> hostCard() const;
   /// True while a tip's toast shows.

@@ -25,6 +25,9 @@ class HostScreens {
   /// otherwise runs nothing. A screen shown replaces an earlier one of the same place.
   virtual void showHostScreen(HostScreen screen, std::string text,
                               std::function<void()> finished) = 0;
+  /// Takes `screen`'s picture away, if it shows, without running its `finished`: the host's
+  /// request was completed another way (a script delivered the video's report).
+  virtual void closeHostScreen(HostScreen screen) = 0;
 };
 
 }  // namespace engine

@@ -104,6 +104,14 @@ void SimHost::showScreen(const HostMethod& info, const engine::HostArg& arg) {
   screens_->showHostScreen(*screen, text ? *text : std::string(), std::move(finished));
 }
 
+void SimHost::reportedFromOutside(std::string_view method) {
+  if (!screens_) return;
+  for (const HostMethod& m : kHostMethods)
+    if (m.report == method)
+      if (const std::optional<engine::HostScreen> screen = screenOf(m.id))
+        screens_->closeHostScreen(*screen);
+}
+
 engine::HostResult SimHost::invoke(std::string_view method, const engine::HostArg& arg,
                                    HostResultKind want) {
   engine::Log::line("host", engine::describeHostCall(method, arg));

@@ -54,6 +54,9 @@ class SimHost final : public engine::HostActivity {
     screens_ = screens;
     deliver_ = std::move(deliver);
   }
+  /// Report `method` came from outside the game (a script's `host` line, or a screen's end):
+  /// the screen of the request it completes goes, so a video is not reported twice.
+  void reportedFromOutside(std::string_view method);
 
  private:
   void showScreen(const HostMethod& info, const engine::HostArg& arg);

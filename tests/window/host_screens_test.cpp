@@ -333,39 +333,45 @@ std::vector<std::string> gameLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-bool holds(const std::string& file, const std::string& line) {
+int count(const std::string& file, const std::string& line) {
   std::ifstream in(file);
-  for (std::string l; std::getline(in, l);)
-    if (l == line) return true;
-  return false;
+  int n = 0;
+  for (std::string l; std::getline(in, l);) n += l == line;
+  return n;
 }
 
 using ProgramHostScreens = OffscreenEnv;
 
 TEST_F(ProgramHostScreens, TheVideoCardsEndIsTheHostsReportAndTheRecordingHoldsIt) {
   // The menu's free-coins offer opens a video; the card plays it for 180 frames.
-  const std::string script =
-      "frames 200\n"
-      "click RewardController/RewardCanvas_Portrait/FreeCoinsReward/GetRewardBtn\n"
-      "frames 2\n"
-      "pref Coins\n"
-      "frames 200\n"
-      "pref Coins\n";
+  auto script = [](bool reportNow) {
+    return std::string(
+               "frames 200\n"
+               "click RewardController/RewardCanvas_Portrait/FreeCoinsReward/GetRewardBtn\n"
+               "frames 2\n"
+               "pref Coins\n") +
+           (reportNow ? "host RewardSuccess\n" : "") +
+           "frames 200\n"
+           "pref Coins\n";
+  };
   struct Case {
     const char* name;
     bool window;
     const char* simVideo;
-    const char* soon;   ///< the coins 2 frames after the video opened
-    const char* later;  ///< and 200 frames later
-    bool recorded;      ///< the recording holds `host RewardSuccess`
+    bool scriptReports;  ///< the script delivers the report while the card plays
+    const char* soon;    ///< the coins 2 frames after the video opened
+    const char* later;   ///< and 200 frames later
+    int recorded;        ///< the recording's `host RewardSuccess` lines
   };
   const Case cases[] = {
-      {"window, manual: the card reports", true, "manual", "pref Coins absent", "pref Coins = 200",
-       true},
-      {"window, auto: the host reports at once", true, "auto", "pref Coins = 200",
-       "pref Coins = 200", false},
-      {"headless, manual: nobody reports", false, "manual", "pref Coins absent",
-       "pref Coins absent", false},
+      {"window, manual: the card reports", true, "manual", false, "pref Coins absent",
+       "pref Coins = 200", 1},
+      {"window, manual: a script's report ends the card", true, "manual", true, "pref Coins absent",
+       "pref Coins = 200", 1},
+      {"window, auto: the host reports at once", true, "auto", false, "pref Coins = 200",
+       "pref Coins = 200", 0},
+      {"headless, manual: nobody reports", false, "manual", false, "pref Coins absent",
+       "pref Coins absent", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -375,11 +381,11 @@ TEST_F(ProgramHostScreens, TheVideoCardsEndIsTheHostsReportAndTheRecordingHoldsI
         "--prefs", run.file("prefs.db"), "--seed",   "3",        "--host", "sim", "--record",
         recording, "--sim-video",        c.simVideo, "--script", "-"};
     if (!c.window) args.insert(args.begin(), "--headless");
-    RunResult live = testing_support::runArgs(args, script);
+    RunResult live = testing_support::runArgs(args, script(c.scriptReports));
     ASSERT_EQ(live.status, 0) << live.joined();
     EXPECT_TRUE(live.has(c.soon)) << live.joined();
     EXPECT_TRUE(live.has(c.later)) << live.joined();
-    EXPECT_EQ(holds(recording, "host RewardSuccess"), c.recorded);
+    EXPECT_EQ(count(recording, "host RewardSuccess"), c.recorded);
 
     // The replay headless gives the same saved state and the same log.
     RunResult replay = testing_support::runArgs({"--headless", "--seed", "3", "--host", "sim",
