@@ -55,8 +55,9 @@ std::string defaultAssets() {
   return candidates.empty() ? std::string("assets") : candidates.front().string();
 }
 
-// The host the game runs in: the simulated one, or none (not Android).
-std::unique_ptr<engine::HostActivity> makeHost(const Options& opt) {
+// The host the game runs in: the simulated one (also given in `made`), or none (not Android).
+std::unique_ptr<engine::HostActivity> makeHost(const Options& opt, game::SimHost*& made) {
+  made = nullptr;
   if (opt.host != "sim") return std::make_unique<engine::NoHost>();
   game::SimHostSettings sim;
   sim.channel = opt.channel;
@@ -64,7 +65,9 @@ std::unique_ptr<engine::HostActivity> makeHost(const Options& opt) {
   sim.reward = opt.reward;
   sim.order = opt.order;
   sim.autoReports = opt.simVideo == "auto";
-  return std::make_unique<game::SimHost>(std::move(sim));
+  auto host = std::make_unique<game::SimHost>(std::move(sim));
+  made = host.get();
+  return host;
 }
 
 // Messages carry values from the command line, escaped as log lines are: a line feed or a
@@ -215,7 +218,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   config.assets = assets;
   config.seed = seed;
   config.prefs = std::make_unique<engine::PrefStore>(prefsPath);
-  config.host = makeHost(opt);
+  game::SimHost* simHost = nullptr;
+  config.host = makeHost(opt, simHost);
   config.adsReady = opt.adsReady;
   config.testMode = opt.testMode;
   config.audio = backend->openAudio();
@@ -228,15 +232,31 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                                                  recordingHeader(opt, *seed, opt.record));
   RecordingEnd recordingEnd(recordFile, recordStream, recorder);  // also on a script error
 
-  RunLoop loop(engine, *backend);
-  ScriptRunner runner(loop, [&](const std::string& method, const std::string& arg) {
-    // The runner accepts only the reports of the protocol table. These come from outside the
-    // game, so the recording keeps them (the simulated host's own are made again in a replay).
+  // Reports from outside the game: a script's `host` lines and the window's picture of a host
+  // screen (a video played to its end). Only those of the protocol table exist. The recording
+  // keeps them (the simulated host's own are made again in a replay).
+  auto deliverReport = [&](const std::string& method, const std::string& arg) {
     if (const game::HostReport* report = game::findHostReport(method)) {
       if (recorder) recorder->hostReport(method, arg);
       engine.postMessage({std::string(report->object), method, arg});
+      if (simHost) simHost->reportedFromOutside(method);
     }
-  });
+  };
+  // The window pictures the simulated host's screens; headless nothing shows them.
+  if (simHost && chosen.hostScreens)
+    simHost->showScreensOn(chosen.hostScreens, [&deliverReport](std::string_view method) {
+      deliverReport(std::string(method), "");
+    });
+  // The window and these locals go before the engine that owns the host: it forgets them first.
+  struct Unhook {
+    game::SimHost* host;
+    ~Unhook() {
+      if (host) host->showScreensOn(nullptr, nullptr);
+    }
+  } unhook{simHost};
+
+  RunLoop loop(engine, *backend);
+  ScriptRunner runner(loop, deliverReport);
   runner.guardOutputs([&reads](const std::string& file) { return reads.clash(file); });
 
   // Without a display and without a script, a short demo shows the game at work.

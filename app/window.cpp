@@ -76,6 +76,7 @@ ChosenBackend chooseBackend(engine::Engine& engine, bool headless, const std::st
                       chosen.screenshotFolder);
   }
   chosen.display = std::make_unique<WindowDisplay>(*window);
+  chosen.hostScreens = window.get();
   chosen.backend = std::move(window);
 #else
   (void)engine;

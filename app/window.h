@@ -7,6 +7,7 @@
 #include "app/run_loop.h"
 #include "engine/core/engine.h"
 #include "engine/platform/backend.h"
+#include "engine/platform/host_screens.h"
 
 namespace app {
 
@@ -19,6 +20,8 @@ struct ChosenBackend {
   bool offscreen = false;
   /// Offscreen: the folder screenshots with a relative name go to.
   std::string screenshotFolder;
+  /// The window, which pictures a simulated host's screens; null headless.
+  engine::HostScreens* hostScreens = nullptr;
 };
 
 /// Headless when asked; otherwise the window, falling back to SDL's offscreen driver with one

@@ -677,6 +677,56 @@ def ad_card():
     ])
 
 
+def close_corner(cx=262, cy=38):
+    """The red close mark at the top right of the window's cards."""
+    return [
+        circle(cx, cy, 18, fill="#d84a4a", stroke="#ffffff", stroke_width=3),
+        line(cx - 7, cy - 7, cx + 7, cy + 7, stroke="#ffffff", stroke_width=4,
+             stroke_linecap="round"),
+        line(cx + 7, cy - 7, cx - 7, cy + 7, stroke="#ffffff", stroke_width=4,
+             stroke_linecap="round"),
+    ]
+
+
+def host_card():
+    """The desktop stand-in for a host page (privacy notice, other games, the exit question):
+    a light card with a header band and a close corner; the window writes the texts on it."""
+    w, h = 300, 400
+    return svg(w, h, [
+        rect(6, 12, 288, 384, rx=24, fill="#000000", opacity=0.3),
+        rect(6, 6, 288, 384, rx=24, fill="#f7f9fc", stroke="#7d8fa3", stroke_width=5),
+        path("M30,6 H270 Q294,6 294,30 V70 H6 V30 Q6,6 30,6 Z", fill="#5b8def",
+             stroke="#7d8fa3", stroke_width=5, stroke_linejoin="round"),
+        rect(26, 290, 248, 3, rx=1.5, fill="#7d8fa3", opacity=0.4),
+        *close_corner(),
+    ])
+
+
+def video_card():
+    """The desktop stand-in for a rewarded video: a dark card with a picture area, an empty
+    progress track (the window fills it as the video plays) and a close corner."""
+    w, h = 300, 400
+    return svg(w, h, [
+        rect(6, 12, 288, 384, rx=24, fill="#000000", opacity=0.3),
+        rect(6, 6, 288, 384, rx=24, fill="#1f2a36", stroke="#a9b8c6", stroke_width=5),
+        rect(26, 70, 248, 170, rx=12, fill="#34465a"),
+        circle(150, 155, 44, fill="#ffffff", opacity=0.85),
+        polygon([(137, 131), (137, 179), (177, 155)], fill="#1f2a36"),
+        rect(26, 262, 248, 18, rx=9, fill="#55687c"),
+        *close_corner(),
+    ])
+
+
+def toast():
+    """Behind a tip's text: a dark rounded bar."""
+    w, h = 600, 110
+    return svg(w, h, [
+        rect(4, 8, w - 8, h - 10, rx=(h - 10) / 2, fill="#000000", opacity=0.25),
+        rect(4, 4, w - 8, h - 10, rx=(h - 10) / 2, fill="#2b3440", opacity=0.92,
+             stroke="#8796a8", stroke_width=3),
+    ])
+
+
 def service_tile():
     w = h = 84
     return svg(w, h, [rect(2, 5, 80, 77, rx=16, fill="#9aa8c8"),
@@ -761,6 +811,9 @@ def main():
     write("reward_backdrop", backdrop(360, 640))
     write("reward_backdrop_wide", backdrop(640, 360))
     write("ad_card", ad_card())
+    write("host_card", host_card())
+    write("video_card", video_card())
+    write("toast", toast())
     write("service_tile", service_tile())
 
 

@@ -2,7 +2,8 @@
 # Plays the scripts of tools/screenshots/ in the release build on SDL's offscreen driver and
 # writes a PNG of every scene into DIR (default docs/screenshots): the start-up notice, the main
 # menu with its free-coins offer, settings, the level grid, level 1 from the closed door to the
-# level-complete and level-fail panels, both languages, and the service buttons of two channels.
+# level-complete and level-fail panels, both languages, the service buttons of two channels, and
+# the window's cards for the ad and the simulated host's screens.
 # It builds nothing: run `cmake --preset release && cmake --build --preset release -j12` first.
 #
 #   tools/screenshots.sh [DIR]
@@ -70,3 +71,8 @@ run ad ad.script
 run vivo services.script --host sim --channel vivo --age 12 --order on
 run hw services.script --host sim --channel hw --order on
 run oppo services.script --host sim --channel oppo --age 18 --order on
+# The window's stand-ins for the simulated host's screens: a video the host leaves to the player
+# (so the card plays it), the host's pages, and a tip (rewarded videos off, so a locked level
+# gives one).
+run host host.script --host sim --sim-video manual
+run host-tip host-tip.script --host sim --reward off

@@ -2,11 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/platform/host_activity.h"
+#include "engine/platform/host_screens.h"
 
 namespace game {
+
+struct HostMethod;
 
 /// What the simulated host answers and how it finishes videos and orders.
 struct SimHostSettings {
@@ -38,8 +43,27 @@ class SimHost final : public engine::HostActivity {
 
   const SimHostSettings& settings() const { return settings_; }
 
+  /// Delivers a report as from outside the game, the way a script's `host METHOD` does.
+  using OutsideReport = std::function<void(std::string_view method)>;
+  /// Pictures the host's screens on `screens` (a window; null: none), after the call's line:
+  /// a tip ("showTip"), the privacy notice ("clickYS"), the other games ("moreGame") and the
+  /// exit question ("exit", whose confirmation quits the application). A video ("openVideo")
+  /// shows only without `autoReports`: the host has not answered it by itself, and the video
+  /// played to its end delivers its report through `deliver`.
+  void showScreensOn(engine::HostScreens* screens, OutsideReport deliver) {
+    screens_ = screens;
+    deliver_ = std::move(deliver);
+  }
+  /// Report `method` came from outside the game (a script's `host` line, or a screen's end):
+  /// the screen of the request it completes goes, so a video is not reported twice.
+  void reportedFromOutside(std::string_view method);
+
  private:
+  void showScreen(const HostMethod& info, const engine::HostArg& arg);
+
   SimHostSettings settings_;
+  engine::HostScreens* screens_ = nullptr;
+  OutsideReport deliver_;
 };
 
 }  // namespace game
