@@ -47,9 +47,9 @@ constexpr float kAnimSeconds = 0.3f;
 const Color kStoredFridgeColour{0.8f, 0.8f, 0.8f, 1};  // replaced on the first frame
 // The accuracy panel's fridge picture, which fills from the bottom one hundredth per point.
 constexpr float kFillY = 250, kFillW = 300, kFillH = 420;
-// The goal strip: between the fridge's foot (screen y -208) and the buttons over the baskets
-// (their tops at y -380, the next-level button's at -364 at the top of its pulse).
-constexpr float kStripY = -288, kStripW = 700, kStripH = 130, kStripCell = 112;
+// The goal strip: under the fridge's foot (screen y -208), y -220..-332, above the next-level
+// button's largest size (its top at -356); the level label sits at its left end.
+constexpr float kStripY = -276, kStripW = 700, kStripH = 112, kStripCell = 112;
 const Color kPendingMark{0.55f, 0.6f, 0.66f, 1};
 const Color kReachedMark{0.45f, 0.86f, 0.42f, 1};
 // The flashes that answer a tap: a warm white, lit up and gone again.
@@ -71,10 +71,10 @@ void addFlash(GameObject& o, Color on, int times) {
 }
 
 // The HUD's band under the fridge (its foot at screen y −208, a lifted basket's top at −455):
-// the level label at the top, the next-level button below it, pulsing up to 1.2 times its size
-// (264 x 96 pixels at most, y −398..−302).
-constexpr float kLevelLabelX = -200, kLevelLabelY = -245;
-constexpr float kNextButtonY = -350;
+// the level label at the top, the goal strip, then the next-level button below them, pulsing up
+// to 1.2 times its size (264 x 96 pixels at most, y −452..−356).
+constexpr float kLevelLabelX = -200, kLevelLabelY = -238;
+constexpr float kNextButtonY = -404;
 constexpr float kNextButtonPulse = 1.2f;
 
 GameObject& collider(GameObject& o, Vector3 size, bool trigger) {
@@ -381,7 +381,7 @@ game::UIManager& addHud(engine::Scene& scene) {
   auto& manager = scene.create("UIManager").AddComponent<game::UIManager>();
   // Under the fridge, where nothing of the play field reaches: the rail runs along the top.
   manager.LevelTxt =
-      tint(label(ui, "LevelTxt", kLevelLabelX, kLevelLabelY, 300, 60, "", 36), kLightText)
+      tint(label(ui, "LevelTxt", kLevelLabelX, kLevelLabelY, 300, 36, "", 28), kLightText)
           .GetComponent<engine::Text>();
   manager.LevelTxt->alignment = engine::TextAnchor::MiddleLeft;
 
@@ -515,12 +515,12 @@ void addGoalStrip(engine::Scene& scene) {
   GameObject& ui = canvas(scene, "GoalCanvas", -1);
   GameObject& strip = uiRect(ui, "GoalStrip", 0, kStripY, kStripW, kStripH);
   strip.AddComponent<engine::Image>().color = Color{1, 1, 1, 0.08f};
-  goalTint(goalText(label(strip, "Kinds", 0, 42, kStripW - 40, 36, "", 24),
+  goalTint(goalText(label(strip, "Kinds", 0, 36, kStripW - 40, 36, "", 24),
                     game::GoalFigure::KindsStocked, "goal_kinds"),
            kLightText, kReachedMark);
   for (const game::ItemKindTraits& k : game::kItemKinds) {
     const float x = (static_cast<float>(k.kind) - 2.5f) * kStripCell;
-    GameObject& cell = uiRect(strip, std::string(k.tag), x, -18, kStripCell - 4, 92);
+    GameObject& cell = uiRect(strip, std::string(k.tag), x, -16, kStripCell - 4, 80);
     const float w = k.artAspect >= 1 ? 44 : 44 * k.artAspect;
     const float h = k.artAspect >= 1 ? 44 / k.artAspect : 44;
     artRect(cell, "Icon", -26, 12, w, h, k.art);
