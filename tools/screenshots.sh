@@ -65,6 +65,8 @@ run() {
 run zh-tour zh-tour.script --ads none
 run zh-fail zh-fail.script --ads none
 run en-tour en-tour.script --ads none
+run en-fail en-fail.script --ads none
+run en-win en-win.script --ads none
 run ad ad.script
 # vivo offers customer service and the age rating (a badge below 18); hw the language switch;
 # oppo more games. Purchases are on for all three.
