@@ -676,6 +676,42 @@ TEST_F(WindowPlay, APanelKeepsRealClicksFromWhatLiesBeneathIt) {
   }
 }
 
+// The reward offers with real input: the double-reward button pays twice the offer's coins, and
+// the back key does nothing while the unlock offer's close button is still hidden (the level
+// grid beneath it keeps its back button to itself), then closes only the offer.
+TEST_F(WindowPlay, TheOffersAnswerRealClicksAndTheBackKeyAsTheTopPanel) {
+  TempDir dir;
+  WindowGame w(display(), dir, {"--seed", "1", "--host", "sim"}, true);
+  ASSERT_TRUE(w.attach());
+  ASSERT_EQ(w.answer("frames 200\nscene", "scene"), "MainMenu");
+  const std::string panels = "RewardController/RewardCanvas_Portrait/";
+  ASSERT_TRUE(w.untilIs("active " + panels + "FreeCoinsReward",
+                        "active " + panels + "FreeCoinsReward", "True", 100, 10));
+  EXPECT_TRUE(w.clickAt(w.uiPoint(panels + "FreeCoinsReward/DoubleRewardBtn"), "pref Coins",
+                        "pref Coins", "400"));
+  ASSERT_TRUE(w.untilIs("active " + panels + "FreeCoinsReward",
+                        "active " + panels + "FreeCoinsReward", "False"));
+
+  ASSERT_TRUE(w.clickAt(w.uiPoint("StartBtn"), "active LevelMenu", "active LevelMenu", "True"));
+  const std::string offer = panels + "UnlockLevelReward";
+  ASSERT_TRUE(w.untilIs("active " + offer, "active " + offer, "True"));
+  ASSERT_EQ(w.answer("active " + offer + "/CloseBtn", "active " + offer + "/CloseBtn"), "False");
+  w.xdotool("key Escape");
+  w.ask("frames 10\n");
+  EXPECT_EQ(w.answer("active LevelMenu", "active LevelMenu"), "True") << "the grid's back button";
+  EXPECT_EQ(w.answer("active " + offer, "active " + offer), "True");
+  ASSERT_TRUE(
+      w.untilIs("active " + offer + "/CloseBtn", "active " + offer + "/CloseBtn", "True", 100, 10));
+  w.xdotool("key Escape");
+  EXPECT_TRUE(w.untilIs("active " + offer, "active " + offer, "False"));
+  EXPECT_EQ(w.answer("active LevelMenu", "active LevelMenu"), "True");
+  EXPECT_EQ(w.quit(), std::optional<int>(0));
+  for (const auto& l : w.program().lines()) {
+    EXPECT_EQ(l.find("[error]"), std::string::npos) << l;
+    if (l.find("[script]") != std::string::npos) ADD_FAILURE() << l;
+  }
+}
+
 /// The lines a game run prints itself (no answers to a script's questions, no script notes).
 std::vector<std::string> gameLines(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
