@@ -9,6 +9,7 @@
 #include "game/common/item_kind.h"
 #include "game/level/ui_manager.h"
 #include "game/services/saved_state.h"
+#include "tests/support/placement_script.h"
 #include "tests/support/run_script.h"
 
 namespace {
@@ -22,15 +23,8 @@ std::string setup(const std::string& lang) {
                       : "setpref lang string " + lang + "\nload GamePlay\nframes 1\n";
 }
 
-/// Sets the six placed counts (basket order) and runs a frame.
 std::string counts(const std::vector<int>& n) {
-  std::string s;
-  for (size_t i = 0; i < n.size(); ++i) {
-    const game::ItemKindTraits& k = game::kItemKinds[i];
-    s += "set " + std::string(k.basketClass) + " " + std::string(k.countField) + " " +
-         std::to_string(n[i]) + "\n";
-  }
-  return s + "frames 1\n";
+  return testing_support::countsScript(n);
 }
 
 /// Asks for everything the strip shows: the kinds line, then per kind its count and its two

@@ -16,16 +16,8 @@
 namespace {
 using testing_support::runScript;
 
-/// Sets the six placed counts (basket order: coke, drink, ice cream, sandwich, strawberry,
-/// coconut cream) and runs a frame of scoring.
 std::string counts(const std::vector<int>& n) {
-  std::string s;
-  for (size_t i = 0; i < n.size(); ++i) {
-    const game::ItemKindTraits& k = game::kItemKinds[i];
-    s += "set " + std::string(k.basketClass) + " " + std::string(k.countField) + " " +
-         std::to_string(n[i]) + "\n";
-  }
-  return s + "frames 1\n";
+  return testing_support::countsScript(n);
 }
 
 struct ScoreCase {

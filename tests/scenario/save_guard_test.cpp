@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/prefs/pref_store.h"
-#include "game/common/item_kind.h"
+#include "tests/support/placement_script.h"
 #include "tests/support/run_script.h"
 
 namespace {
@@ -62,14 +62,10 @@ int savedInt(const std::string& prefs, const char* key) {
   return value;
 }
 
-// Plays level 1 to a win: every basket stocked, the next-level button, the result panel.
+// Plays level 1 to a win: five baskets stocked, the next-level button, the result panel.
 std::string wonLevel() {
-  std::string s = "load GamePlay\nframes 1\n";
-  for (int i = 0; i < 5; ++i) {
-    const game::ItemKindTraits& k = game::kItemKinds[static_cast<size_t>(i)];
-    s += "set " + std::string(k.basketClass) + " " + std::string(k.countField) + " 9\n";
-  }
-  return s + "frames 1\nclick NextLevelBtn\nframes 420\n";
+  return "load GamePlay\nframes 1\n" + testing_support::countsScript({9, 9, 9, 9, 9}) +
+         "click NextLevelBtn\nframes 420\n";
 }
 
 TEST(SaveGuard, ASecondCopyOnASaveInUseSaysSoInOneLineAndStops) {

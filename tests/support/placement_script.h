@@ -10,6 +10,18 @@
 
 namespace testing_support {
 
+/// Sets the placed counts in basket order (coke, drink, ice cream, sandwich, strawberry, coconut
+/// cream; fewer leave the rest as they are) and runs a frame, in which scoring reads them.
+inline std::string countsScript(const std::vector<int>& n) {
+  std::string s;
+  for (size_t i = 0; i < n.size(); ++i) {
+    const game::ItemKindTraits& k = game::kItemKinds[i];
+    s += "set " + std::string(k.basketClass) + " " + std::string(k.countField) + " " +
+         std::to_string(n[i]) + "\n";
+  }
+  return s + "frames 1\n";
+}
+
 /// Presses each placement's compartment (closing the open one first with the close button)
 /// and basket when they change, then its slot, for layout `layout` (0..2) of the play scene.
 /// Slot objects carry the names game::slotNames gives them ("coke3").

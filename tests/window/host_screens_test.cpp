@@ -23,38 +23,14 @@
 #include "game/publisher/sim_host.h"
 #include "tests/support/run_script.h"
 #include "tests/support/saved_entries.h"
+#include "tests/window/offscreen_env.h"
 
 namespace {
 using engine::HostScreen;
 using testing_support::RunResult;
 using testing_support::TempDir;
 
-/// SDL's offscreen driver and software renderer and no sound device while it lives, as a run
-/// without a display picks them; the variables as they were afterwards.
-class OffscreenEnv : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const auto& [name, value] :
-         std::map<std::string, std::string>{{"SDL_VIDEODRIVER", "offscreen"},
-                                            {"SDL_AUDIODRIVER", "dummy"},
-                                            {"ALSOFT_DRIVERS", "null"},
-                                            {"SDL_RENDER_DRIVER", "software"},
-                                            {"SDL_FRAMEBUFFER_ACCELERATION", "0"}}) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-      setenv(name.c_str(), value.c_str(), 1);
-    }
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_)
-      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-  }
-
-  TempDir dir;
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+using testing_support::OffscreenEnv;
 
 /// Counts the input events the engine's frames resolved.
 struct InputCount final : engine::InputObserver {

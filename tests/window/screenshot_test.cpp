@@ -12,42 +12,21 @@
 #include <string>
 
 #include "tests/support/run_script.h"
+#include "tests/window/offscreen_env.h"
 
 namespace {
 using testing_support::RunResult;
 using testing_support::TempDir;
 
-/// SDL's offscreen driver and software renderer (no GL driver loaded) and no sound device while
-/// it lives, as a run without a display picks them; the variables as they were afterwards.
-class OffscreenWindow : public ::testing::Test {
+/// The window in-process on SDL's offscreen driver (no GL driver loaded, no sound device).
+class OffscreenWindow : public testing_support::OffscreenEnv {
  protected:
-  void SetUp() override {
-    for (const auto& [name, value] :
-         std::map<std::string, std::string>{{"SDL_VIDEODRIVER", "offscreen"},
-                                            {"SDL_AUDIODRIVER", "dummy"},
-                                            {"ALSOFT_DRIVERS", "null"},
-                                            {"SDL_RENDER_DRIVER", "software"},
-                                            {"SDL_FRAMEBUFFER_ACCELERATION", "0"}}) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-      setenv(name.c_str(), value.c_str(), 1);
-    }
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_)
-      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-  }
   /// The program in the window with `args`, its script on standard input.
   RunResult run(std::vector<std::string> args, const std::string& script) {
     std::vector<std::string> all = {"--prefs", dir.file("prefs.db"), "--script", "-"};
     all.insert(all.end(), args.begin(), args.end());
     return testing_support::runArgs(all, script);
   }
-
-  TempDir dir;
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
 };
 
 TEST_F(OffscreenWindow, AScreenshotThatCannotBeWrittenIsAnError) {
