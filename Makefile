@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_ARGS ?=
 
-.PHONY: all setup debug release asan play test test-debug test-asan bench fuzz format format-check clean
+.PHONY: all setup debug release asan play test test-debug test-asan test-tsan bench fuzz format format-check clean
 
 all: debug
 
@@ -30,7 +30,12 @@ test-debug: debug
 test-asan: asan
 	ctest --preset asan -j $(JOBS)
 
-test: test-debug test-asan format-check
+# What crosses threads (host reports from another thread) under ThreadSanitizer.
+test-tsan: setup build/tsan/CMakeCache.txt
+	cmake --build --preset tsan -j $(JOBS) --target engine_tests
+	TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/engine_tests --gtest_filter='HostReportThreads.*'
+
+test: test-debug test-asan test-tsan format-check
 
 bench: release
 	cmake --build build/release --target ff_bench -j $(JOBS)

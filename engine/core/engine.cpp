@@ -2,7 +2,8 @@
 //
 // One frame, in this order (Engine::frame):
 //   1. clocks advance (real time, and game time scaled by the time scale)
-//   2. host messages queued since the last frame are delivered
+//   2. host messages queued since the last frame are delivered (those other threads made are
+//      taken from the host's inbox first)
 //   3. fixed steps of 0.02 s of game time (none while the time scale is 0, at most 8):
 //      FixedUpdate of the components that have one, then the physics step and its
 //      trigger/contact calls
@@ -756,6 +757,7 @@ void Engine::frame(double realDt) {
   realTime_ += realDt;
   gameTime_ += static_cast<double>(deltaTime_);
 
+  host_->takeForeignReports();
   if (!messages_.empty()) deliverMessages();
   fixedSteps();
   resolveInput();

@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/platform/host_activity.h"
 
 namespace engine {
 
@@ -26,13 +27,6 @@ enum class ButtonCue : uint8_t;
 class AudioOutput;
 class AudioSystem;
 class DrawList;
-
-/// A message from the host activity: call `method` on the object named `object` with `text`.
-struct HostMessage {
-  std::string object;
-  std::string method;
-  std::string text;
-};
 
 /// Keys the game reads.
 enum class Key { Left, Right, Escape };

@@ -1,10 +1,6 @@
-// Typed host calls over the one untyped entry, and the main-thread report path.
+// Typed host calls over the one untyped entry, and the report path from any thread.
 #include "engine/platform/host_activity.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "engine/core/engine.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -33,15 +29,39 @@ std::optional<std::string> HostActivity::queryString(std::string_view method, co
 }
 
 void HostActivity::report(std::string object, std::string method, std::string text) {
+  HostMessage message{std::move(object), std::move(method), std::move(text)};
   if (std::this_thread::get_id() != mainThread_) {
-    std::fputs("[error] host report from a thread other than the main thread\n", stderr);
-    std::abort();
-  }
-  if (!reports_) {
-    Log::error("host report " + method + " dropped: the host is not installed in an engine");
+    // Another thread (a phone's UI thread, a video player's callback): the message waits in the
+    // inbox, and the engine hands it on at the start of the next frame, on the main thread.
+    const std::lock_guard<std::mutex> lock(inboxMutex_);
+    inbox_.push_back(std::move(message));
+    inboxFull_.store(true, std::memory_order_release);
     return;
   }
-  reports_(HostMessage{std::move(object), std::move(method), std::move(text)});
+  if (!reports_) {
+    Log::error("host report " + message.method +
+               " dropped: the host is not installed in an engine");
+    return;
+  }
+  reports_(std::move(message));
+}
+
+void HostActivity::takeForeignReports() {
+  if (!inboxFull_.load(std::memory_order_acquire)) return;
+  {
+    const std::lock_guard<std::mutex> lock(inboxMutex_);
+    taking_.swap(inbox_);
+    inboxFull_.store(false, std::memory_order_relaxed);
+  }
+  for (HostMessage& message : taking_) {
+    if (reports_) {
+      reports_(std::move(message));
+    } else {
+      Log::error("host report " + message.method +
+                 " dropped: the host is not installed in an engine");
+    }
+  }
+  taking_.clear();
 }
 
 HostResult NoHost::invoke(std::string_view method, const HostArg& arg, HostResultKind) {

@@ -1,17 +1,25 @@
 // The host activity: the phone app around the game, reached by method name, and its reports.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
-struct HostMessage;
+/// A message from the host activity: call `method` on the object named `object` with `text`.
+struct HostMessage {
+  std::string object;
+  std::string method;
+  std::string text;
+};
 
 /// The argument of a host call: none, one 32-bit integer or one string.
 using HostArg = std::variant<std::monostate, std::int32_t, std::string>;
@@ -25,7 +33,7 @@ using HostResult = std::variant<std::monostate, bool, std::int32_t, std::string>
 /// The activity that hosts the game on a phone. Calls are synchronous and made on the main thread.
 /// The host answers asynchronous requests later with reports (a method of a named scene object
 /// with one text), which reach the game through the engine's message queue: they are delivered on
-/// the main thread at the start of the next frame, never from another thread.
+/// the main thread at the start of the next frame, whichever thread made them.
 class HostActivity {
  public:
   /// Where reports go; the engine installs its message queue when the host is installed.
@@ -62,16 +70,25 @@ class HostActivity {
 
   /// Installs the queue that `report` feeds (the engine does this in Engine::setHost).
   void setReportQueue(ReportQueue queue) { reports_ = std::move(queue); }
+  /// Hands the reports other threads made since the last call to the report queue, in the order
+  /// they arrived. Main thread only (the engine calls it at the start of each frame); without
+  /// such reports it takes no lock.
+  void takeForeignReports();
 
  protected:
-  /// Queues report `method` with `text` for the scene object `object`. Main thread only: the
-  /// report's receiver changes saved state and scene objects, so a report from another thread
-  /// is a program fault and stops the program with a message.
+  /// Queues report `method` with `text` for the scene object `object`, from any thread. The
+  /// report's receiver changes saved state and scene objects, so it always runs on the main
+  /// thread: a report made there goes straight to the queue, one from another thread waits in the
+  /// host's inbox until the next frame takes it.
   void report(std::string object, std::string method, std::string text);
 
  private:
   ReportQueue reports_;
   std::thread::id mainThread_;
+  std::mutex inboxMutex_;
+  std::vector<HostMessage> inbox_;   // guarded by inboxMutex_
+  std::vector<HostMessage> taking_;  // main thread: the inbox being handed on
+  std::atomic<bool> inboxFull_{false};
 };
 
 /// No host: the game does not run on Android. Nothing should call it; a call is logged as an error.
