@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/ports/input.h"
 
 namespace sdl {
 

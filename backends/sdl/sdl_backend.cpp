@@ -8,11 +8,8 @@
 
 #include "backends/sdl/painter.h"
 #include "engine/audio/audio_output.h"
-#include "engine/core/engine.h"
-#include "engine/platform/ads_service.h"
 #include "engine/platform/log.h"
 #include "engine/platform/resources.h"
-#include "engine/render/render.h"
 
 namespace sdl {
 namespace {
@@ -87,14 +84,13 @@ void useOffscreenDriver() {
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 }
 
-std::unique_ptr<SdlBackend> SdlBackend::open(engine::Engine& engine, const WindowSettings& settings,
-                                             std::string& error) {
+std::unique_ptr<SdlBackend> SdlBackend::open(const WindowSettings& settings, std::string& error) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL's video: ") + SDL_GetError();
     SDL_Quit();
     return nullptr;
   }
-  std::unique_ptr<SdlBackend> b(new SdlBackend(engine));
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
   int w = settings.width, h = settings.height;
   fitToDisplay(w, h);
   b->window_ =
@@ -119,8 +115,6 @@ std::unique_ptr<SdlBackend> SdlBackend::open(engine::Engine& engine, const Windo
   b->painter_ = std::make_unique<Painter>(b->renderer_, settings.assets);
   return b;
 }
-
-SdlBackend::SdlBackend(engine::Engine& engine) : engine_(engine) {}
 
 SdlBackend::~SdlBackend() {
   painter_.reset();  // its textures belong to the renderer
@@ -149,12 +143,12 @@ std::string SdlBackend::rendererName() const {
 PixelRect SdlBackend::viewport() const {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  const engine::ScreenSize& s = engine_.screen();
+  const engine::ScreenSize& s = screen();
   return letterbox(ow, oh, s.width, s.height);
 }
 
 ScreenPoint SdlBackend::fromOutput(float x, float y) const {
-  const engine::ScreenSize& s = engine_.screen();
+  const engine::ScreenSize& s = screen();
   return toScreen(viewport(), s.width, s.height, x, y);
 }
 
@@ -173,7 +167,7 @@ float SdlBackend::screenPerPoint() const {
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   const float pixelsPerPoint = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
-  return pixelsPerPoint * screenPerOutputPixel(viewport(), engine_.screen().width);
+  return pixelsPerPoint * screenPerOutputPixel(viewport(), screen().width);
 }
 
 int SdlBackend::freePointer() const {
@@ -190,7 +184,7 @@ int SdlBackend::pointerOfFinger(SDL_FingerID finger) const {
 }
 
 void SdlBackend::showAdCard() {
-  const engine::ScreenSize& s = engine_.screen();
+  const engine::ScreenSize& s = screen();
   const engine::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
   const float kx = screen.w / 720.0f, ky = screen.h / 1280.0f;
   ad_.items.clear();
@@ -238,7 +232,7 @@ std::vector<engine::Rect> SdlBackend::hostCardPlaces(bool confirm) const {
 }
 
 void SdlBackend::layoutToast() {
-  const engine::ScreenSize& s = engine_.screen();
+  const engine::ScreenSize& s = screen();
   const engine::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
   const float kx = screen.w / 720.0f, ky = screen.h / 1280.0f;
   const engine::Rect bar = scaled(kToast, kx, ky);
@@ -250,7 +244,7 @@ void SdlBackend::layoutToast() {
 }
 
 void SdlBackend::layoutHostCard() {
-  const engine::ScreenSize& s = engine_.screen();
+  const engine::ScreenSize& s = screen();
   const engine::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
   const float kx = screen.w / 720.0f, ky = screen.h / 1280.0f;
   const engine::Rect card = scaled(kAdCard, kx, ky);
@@ -487,7 +481,7 @@ void SdlBackend::handle(const SDL_Event& e) {
       if (first < 0 || pointers_[static_cast<size_t>(first)].finger != e.tfinger.fingerId) break;
       int ow = 0, oh = 0;
       SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-      const float k = screenPerOutputPixel(viewport(), engine_.screen().width);
+      const float k = screenPerOutputPixel(viewport(), screen().width);
       gate_.touchMove(e.tfinger.dx * static_cast<float>(ow) * k,
                       e.tfinger.dy * static_cast<float>(oh) * k);
       break;
@@ -511,10 +505,8 @@ void SdlBackend::handle(const SDL_Event& e) {
 }
 
 void SdlBackend::noticeShownAds() {
-  if (auto* ads = dynamic_cast<engine::DesktopAds*>(&engine_.ads())) {
-    if (ads->shownCount() > adsSeen_) showAdCard();
-    adsSeen_ = ads->shownCount();
-  }
+  if (adsShown_) showAdCard();
+  adsShown_ = false;
 }
 
 bool SdlBackend::takesScriptedInput(const engine::InputEvent& event) {
@@ -567,14 +559,14 @@ bool SdlBackend::scriptOnCard(Card& card, const engine::InputEvent& event,
   }
 }
 
-bool SdlBackend::pollEvents(engine::Engine& engine) {
+bool SdlBackend::pollEvents(engine::InputSink& input) {
   noticeShownAds();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   tickHostScreens();
   taken_.clear();
   gate_.take(taken_);
-  for (engine::InputEvent& ev : taken_) engine.queueInput(std::move(ev));
+  for (engine::InputEvent& ev : taken_) input.queueInput(std::move(ev));
   return !closed_;
 }
 
@@ -584,10 +576,8 @@ void SdlBackend::draw(const engine::DrawList& list) {
   // The bars beside the screen stay black; the painter fills the screen's own background.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  engine::Color background{0, 0, 0, 1};
-  if (engine::Camera* cam = engine_.renderer().mainCamera()) background = cam->backgroundColor;
-  const engine::ScreenSize& s = engine_.screen();
-  painter_->paint(list, s.width, s.height, area, background);
+  const engine::ScreenSize& s = list.screen();
+  painter_->paint(list, s.width, s.height, area, list.clearColor());
   const engine::Color none{0, 0, 0, 0};
   if (host_.showing) painter_->paint(host_.items, s.width, s.height, area, none);
   if (ad_.showing) painter_->paint(ad_.items, s.width, s.height, area, none);
@@ -595,12 +585,13 @@ void SdlBackend::draw(const engine::DrawList& list) {
 }
 
 void SdlBackend::paint(const engine::DrawList& list) {
+  last_ = &list;
   draw(list);
   SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::present() {
-  paint(engine_.drawList());
+  paint(*last_);
 }
 
 std::string SdlBackend::screenshotPath(const std::string& file) const {
@@ -617,7 +608,7 @@ bool SdlBackend::screenshot(const std::string& file, std::string& error) {
     std::filesystem::create_directories(path.parent_path(), ec);
   }
   // What was presented is gone from the back buffer: paint the same frame again, then read it.
-  draw(engine_.drawList());
+  draw(*last_);
   const PixelRect box = viewport();
   const SDL_Rect area{box.x, box.y, box.w, box.h};
   return savePng(renderer_, &area, path.string(), error);

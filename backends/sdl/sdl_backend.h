@@ -16,7 +16,9 @@
 #include "backends/sdl/letterbox.h"
 #include "engine/platform/backend.h"
 #include "engine/platform/host_screens.h"
-#include "engine/render/render.h"
+#include "engine/ports/ads_overlay.h"
+#include "engine/ports/draw_list.h"
+#include "engine/ports/input.h"
 
 namespace sdl {
 
@@ -43,7 +45,9 @@ struct WindowSettings {
 /// notice and the other games as cards closed by their button, their close mark or the back
 /// key; the exit question as a card whose "Yes" runs `finished` and whose "No" (close mark, back
 /// key) closes it. While a card shows, presses and keys go to it, not to the game.
-class SdlBackend final : public engine::Backend, public engine::HostScreens {
+class SdlBackend final : public engine::Backend,
+                         public engine::HostScreens,
+                         public engine::AdsOverlay {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
   static constexpr int kToastFrames = 120;  ///< a tip shows for 2 s
@@ -51,8 +55,7 @@ class SdlBackend final : public engine::Backend, public engine::HostScreens {
 
   /// Opens the video driver, the window and its renderer. Null with `error` set when any of
   /// them cannot be opened (SDL is shut down again, so another driver may be tried).
-  static std::unique_ptr<SdlBackend> open(engine::Engine& engine, const WindowSettings& settings,
-                                          std::string& error);
+  static std::unique_ptr<SdlBackend> open(const WindowSettings& settings, std::string& error);
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -61,7 +64,7 @@ class SdlBackend final : public engine::Backend, public engine::HostScreens {
   /// OpenAL Soft's default device; without one, one [warning] and silent sound.
   std::unique_ptr<engine::AudioOutput> openAudio() override;
   /// Queues this frame's share of the window's input; false once the window was closed.
-  bool pollEvents(engine::Engine& engine) override;
+  bool pollEvents(engine::InputSink& input) override;
   /// While the stand-in ad shows, a scripted pointer press or release and key change go to it
   /// as the player's do (a tap on its close mark or the back key closes it).
   bool takesScriptedInput(const engine::InputEvent& event) override;
@@ -72,6 +75,9 @@ class SdlBackend final : public engine::Backend, public engine::HostScreens {
   /// name is taken in the screenshot folder, when one is set.
   bool screenshot(const std::string& file, std::string& error) override;
   std::string screenshotPath(const std::string& file) const override;
+  engine::AdsOverlay* adsOverlay() override { return this; }
+  /// Shows the ad's card from the next look at the input on.
+  void interstitialShown() override { adsShown_ = true; }
 
   void showHostScreen(engine::HostScreen screen, std::string text,
                       std::function<void()> finished) override;
@@ -94,9 +100,11 @@ class SdlBackend final : public engine::Backend, public engine::HostScreens {
   std::string rendererName() const;
   /// The engine screen's place in the output, in output pixels.
   PixelRect viewport() const;
+  /// The engine screen the window shows: that of the last list painted.
+  const engine::ScreenSize& screen() const { return last_->screen(); }
 
  private:
-  explicit SdlBackend(engine::Engine& engine);
+  SdlBackend() = default;
   void draw(const engine::DrawList& list);
   /// Window points (what mouse events carry) to engine screen pixels.
   ScreenPoint fromWindow(float x, float y) const;
@@ -123,7 +131,7 @@ class SdlBackend final : public engine::Backend, public engine::HostScreens {
   /// on one of its places, or the back key (Close), sets `chosen`.
   bool cardTakes(Card& card, const SDL_Event& e, std::optional<Card::Choice>& chosen);
   void showAdCard();
-  /// Shows the card when the ads stand-in has shown an interstitial since the last look.
+  /// Shows the card when the ads service has shown an interstitial since the last look.
   void noticeShownAds();
   /// A script's pointer or key change meeting `card` as the player's would (false: not taken).
   bool scriptOnCard(Card& card, const engine::InputEvent& event,
@@ -137,7 +145,9 @@ class SdlBackend final : public engine::Backend, public engine::HostScreens {
   int freePointer() const;
   int pointerOfFinger(SDL_FingerID finger) const;
 
-  engine::Engine& engine_;
+  /// The last list painted (an empty one before the first paint); its screen maps the input.
+  engine::DrawList empty_;
+  const engine::DrawList* last_ = &empty_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Painter> painter_;
@@ -151,10 +161,10 @@ class SdlBackend final : public engine::Backend, public engine::HostScreens {
     enum class Kind : uint8_t { None, Mouse, Finger } kind = Kind::None;
     SDL_FingerID finger = 0;
   };
-  std::array<Holder, engine::Engine::kMaxPointers> pointers_{};
+  std::array<Holder, engine::kMaxPointers> pointers_{};
   // The desktop stand-in for an interstitial: a card over the game until its close mark is
   // tapped or the back key pressed. It is the window's own: the game does not wait for it.
-  int adsSeen_ = 0;
+  bool adsShown_ = false;  ///< an interstitial was shown since the last look
   Card ad_;
   std::vector<SDL_Keycode> keysOnCard_;  ///< keys pressed on a card: their release is its
   // The host's screens: one card at a time (a newer one replaces it) and one toast.

@@ -55,7 +55,7 @@ class FakeWindow final : public engine::Backend, public app::Display {
   int polls = 0, paints = 0, presents = 0;
   const char* name() const override { return "fake"; }
   std::unique_ptr<engine::AudioOutput> openAudio() override { return nullptr; }
-  bool pollEvents(engine::Engine&) override { return ++polls <= openFrames; }
+  bool pollEvents(engine::InputSink&) override { return ++polls <= openFrames; }
   double frameSeconds() override { return kStep; }
   void paint(const engine::DrawList&) override { ++paints; }
   bool screenshot(const std::string&, std::string&) override { return false; }
