@@ -144,12 +144,12 @@ PixelRect SdlBackend::viewport() const {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   const engine::ScreenSize& s = screen();
-  return letterbox(ow, oh, s.width, s.height);
+  return common::letterbox(ow, oh, s.width, s.height);
 }
 
 ScreenPoint SdlBackend::fromOutput(float x, float y) const {
   const engine::ScreenSize& s = screen();
-  return toScreen(viewport(), s.width, s.height, x, y);
+  return common::toScreen(viewport(), s.width, s.height, x, y);
 }
 
 ScreenPoint SdlBackend::fromWindow(float x, float y) const {
@@ -167,7 +167,7 @@ float SdlBackend::screenPerPoint() const {
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   const float pixelsPerPoint = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
-  return pixelsPerPoint * screenPerOutputPixel(viewport(), screen().width);
+  return pixelsPerPoint * common::screenPerOutputPixel(viewport(), screen().width);
 }
 
 int SdlBackend::freePointer() const {
@@ -481,7 +481,7 @@ void SdlBackend::handle(const SDL_Event& e) {
       if (first < 0 || pointers_[static_cast<size_t>(first)].finger != e.tfinger.fingerId) break;
       int ow = 0, oh = 0;
       SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-      const float k = screenPerOutputPixel(viewport(), screen().width);
+      const float k = common::screenPerOutputPixel(viewport(), screen().width);
       gate_.touchMove(e.tfinger.dx * static_cast<float>(ow) * k,
                       e.tfinger.dy * static_cast<float>(oh) * k);
       break;

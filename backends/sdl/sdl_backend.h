@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/input_gate.h"
-#include "backends/sdl/letterbox.h"
+#include "backends/common/input_gate.h"
+#include "backends/common/letterbox.h"
 #include "engine/platform/backend.h"
 #include "engine/platform/host_screens.h"
 #include "engine/ports/ads_overlay.h"
@@ -21,6 +21,9 @@
 #include "engine/ports/input.h"
 
 namespace sdl {
+
+using common::PixelRect;
+using common::ScreenPoint;
 
 class Painter;
 
@@ -154,7 +157,7 @@ class SdlBackend final : public engine::Backend,
   bool vsync_ = false;
   bool closed_ = false;
   std::string screenshotFolder_;
-  InputGate gate_;
+  common::InputGate gate_;
   std::vector<engine::InputEvent> taken_;
   /// Who holds each engine pointer: nobody, the mouse button, or a finger.
   struct Holder {
