@@ -14,6 +14,7 @@
 
 #include "backends/common/input_gate.h"
 #include "backends/common/letterbox.h"
+#include "backends/common/overlay.h"
 #include "engine/platform/backend.h"
 #include "engine/platform/host_screens.h"
 #include "engine/ports/ads_overlay.h"
@@ -42,19 +43,14 @@ struct WindowSettings {
 /// movement, arrows are Left/Right, Escape and the phone's back key are Escape, and focus
 /// changes are passed on. A press in the bars beside the screen is ignored.
 ///
-/// It pictures the host's screens for a simulated host (`HostScreens`): a tip as a toast for
-/// `kToastFrames` frames; a rewarded video as a card counting down `kVideoFrames` frames, whose
-/// end runs the screen's `finished` and whose close mark (or the back key) does not; the privacy
-/// notice and the other games as cards closed by their button, their close mark or the back
-/// key; the exit question as a card whose "Yes" runs `finished` and whose "No" (close mark, back
-/// key) closes it. While a card shows, presses and keys go to it, not to the game.
-class SdlBackend final : public engine::Backend,
-                         public engine::HostScreens,
-                         public engine::AdsOverlay {
+/// It paints the window's overlay (`common::Overlay`) over the game: the ads service's
+/// interstitials (`adsOverlay`) and the host's screens for a simulated host (`HostScreens`) as
+/// cards and a toast. While a card shows, presses and keys go to it, not to the game.
+class SdlBackend final : public engine::Backend, public engine::HostScreens {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
-  static constexpr int kToastFrames = 120;  ///< a tip shows for 2 s
-  static constexpr int kVideoFrames = 180;  ///< a video plays for 3 s
+  static constexpr int kToastFrames = common::Overlay::kToastFrames;
+  static constexpr int kVideoFrames = common::Overlay::kVideoFrames;
 
   /// Opens the video driver, the window and its renderer. Null with `error` set when any of
   /// them cannot be opened (SDL is shut down again, so another driver may be tried).
@@ -78,20 +74,20 @@ class SdlBackend final : public engine::Backend,
   /// name is taken in the screenshot folder, when one is set.
   bool screenshot(const std::string& file, std::string& error) override;
   std::string screenshotPath(const std::string& file) const override;
-  engine::AdsOverlay* adsOverlay() override { return this; }
-  /// Shows the ad's card from the next look at the input on.
-  void interstitialShown() override { adsShown_ = true; }
+  engine::AdsOverlay* adsOverlay() override { return &overlay_; }
 
   void showHostScreen(engine::HostScreen screen, std::string text,
                       std::function<void()> finished) override;
   void closeHostScreen(engine::HostScreen screen) override;
   /// The host screen's card that shows, if any (a tip is no card).
-  std::optional<engine::HostScreen> hostCard() const;
+  std::optional<engine::HostScreen> hostCard() const { return overlay_.hostCard(); }
   /// True while a tip's toast shows.
-  bool toastShowing() const { return toastFramesLeft_ > 0; }
+  bool toastShowing() const { return overlay_.toastShowing(); }
   /// Where a tap on the card confirms (`confirm`: the exit's "Yes") or closes it (its close
   /// mark first, then its own button), in engine screen pixels.
-  std::vector<engine::Rect> hostCardPlaces(bool confirm) const;
+  std::vector<engine::Rect> hostCardPlaces(bool confirm) const {
+    return overlay_.hostCardPlaces(confirm);
+  }
 
   /// Shows the last frame again: a display refresh without a new engine frame.
   void present();
@@ -117,34 +113,8 @@ class SdlBackend final : public engine::Backend,
   float screenPerPoint() const;
   void handle(const SDL_Event& e);
 
-  /// A card over the game: what it paints and the places a tap on it chooses.
-  struct Card {
-    enum class Choice : uint8_t { Close, Confirm };
-    struct Place {
-      engine::Rect area;  ///< engine screen pixels
-      Choice choice;
-    };
-    bool showing = false;
-    engine::DrawList items;
-    std::vector<Place> places;
-    int pressed = -1;          ///< the place a press on the card began on
-    bool scriptPress = false;  ///< the card took the scripted pointer's press
-  };
-  /// While `card` shows, the window's input goes to it (false: not taken). A press and release
-  /// on one of its places, or the back key (Close), sets `chosen`.
-  bool cardTakes(Card& card, const SDL_Event& e, std::optional<Card::Choice>& chosen);
-  void showAdCard();
-  /// Shows the card when the ads service has shown an interstitial since the last look.
-  void noticeShownAds();
-  /// A script's pointer or key change meeting `card` as the player's would (false: not taken).
-  bool scriptOnCard(Card& card, const engine::InputEvent& event,
-                    std::optional<Card::Choice>& chosen);
-  /// Lays out the host screen's card (the video's countdown as it stands).
-  void layoutHostCard();
-  void layoutToast();
-  void endHostCard(Card::Choice choice);
-  /// One frame of the toast's and the video's time.
-  void tickHostScreens();
+  /// True when the overlay (a card over the game) takes the window's event.
+  bool overlayTakes(const SDL_Event& e);
   int freePointer() const;
   int pointerOfFinger(SDL_FingerID finger) const;
 
@@ -165,19 +135,9 @@ class SdlBackend final : public engine::Backend,
     SDL_FingerID finger = 0;
   };
   std::array<Holder, engine::kMaxPointers> pointers_{};
-  // The desktop stand-in for an interstitial: a card over the game until its close mark is
-  // tapped or the back key pressed. It is the window's own: the game does not wait for it.
-  bool adsShown_ = false;  ///< an interstitial was shown since the last look
-  Card ad_;
-  std::vector<SDL_Keycode> keysOnCard_;  ///< keys pressed on a card: their release is its
-  // The host's screens: one card at a time (a newer one replaces it) and one toast.
-  Card host_;
-  engine::HostScreen hostScreen_ = engine::HostScreen::Tip;
-  std::function<void()> hostFinished_;
-  int videoFramesLeft_ = 0;
-  engine::DrawList toast_;
-  std::string toastText_;
-  int toastFramesLeft_ = 0;
+  // The ad's card, the host's cards and toast: the window's own, painted over the game.
+  common::Overlay overlay_;
+  std::vector<const engine::DrawList*> layers_;
 };
 
 /// True when the environment names a display for SDL: DISPLAY, WAYLAND_DISPLAY, or a video
