@@ -247,13 +247,18 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     simHost->showScreensOn(chosen.hostScreens, [&deliverReport](std::string_view method) {
       deliverReport(std::string(method), "");
     });
-  // The window and these locals go before the engine that owns the host: it forgets them first.
+  // The window pictures the ads stand-in's interstitials; headless nothing does.
+  engine.ads().setOverlay(backend->adsOverlay());
+  // The window and these locals go before the engine that owns the host and the ads: they
+  // forget them first.
   struct Unhook {
     game::SimHost* host;
+    engine::Engine& engine;
     ~Unhook() {
       if (host) host->showScreensOn(nullptr, nullptr);
+      engine.ads().setOverlay(nullptr);
     }
-  } unhook{simHost};
+  } unhook{simHost, engine};
 
   RunLoop loop(engine, *backend);
   ScriptRunner runner(loop, deliverReport);

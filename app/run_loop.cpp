@@ -2,28 +2,11 @@
 #include "app/run_loop.h"
 
 #include <chrono>
-#include <cmath>
 #include <thread>
 
 #include "engine/platform/log.h"
 
 namespace app {
-
-int FramePacer::advance(double elapsed) {
-  if (!(elapsed > 0)) elapsed = 0;  // a clock that stood still or went back, or NaN
-  const double whole = std::round(elapsed / kStep);
-  if (whole >= 1 && std::fabs(elapsed - whole * kStep) < kSnap) elapsed = whole * kStep;
-  owed_ += elapsed;
-  // A hair of slack so that owing exactly n steps (after float sums) runs n frames.
-  int frames = static_cast<int>(std::floor((owed_ + 1e-9) / kStep));
-  if (frames > kMaxFrames) {
-    owed_ = 0;
-    return kMaxFrames;
-  }
-  owed_ -= frames * kStep;
-  if (owed_ < 0) owed_ = 0;
-  return frames;
-}
 
 void RunLoop::step(bool paint) {
   if (!backend_.pollEvents(engine_) && !engine_.quitRequested()) {

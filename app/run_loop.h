@@ -1,6 +1,7 @@
 // The run loop: ask the driver, poll the backend, run a frame, paint.
 #pragma once
 
+#include "backends/common/frame_pacer.h"
 #include "engine/core/engine.h"
 #include "engine/platform/backend.h"
 
@@ -29,25 +30,8 @@ class Display {
   virtual bool waitsForRefresh() const = 0;
 };
 
-/// Real time turned into engine frames of 1/60 s: a refresh gets as many frames as the time
-/// since the last one allows (none, one, or a few after a slow refresh). A longer stall runs at
-/// most kMaxFrames and drops the rest, so a slow machine does not fall further and further
-/// behind. The first refresh gets a frame at once.
-class FramePacer {
- public:
-  static constexpr double kStep = 1.0 / 60.0;
-  static constexpr int kMaxFrames = 4;
-  /// Refresh intervals this close to a whole number of steps count as exactly that many: the
-  /// display's clock and ours only differ by jitter.
-  static constexpr double kSnap = 0.0005;
-  /// Frames due after `elapsed` more seconds of real time.
-  int advance(double elapsed);
-  /// Seconds until the next frame is due.
-  double untilNext() const { return kStep - owed_ > 0 ? kStep - owed_ : 0; }
-
- private:
-  double owed_ = kStep;
-};
+/// The real-time loop's pacing (backends/common/frame_pacer.h).
+using common::FramePacer;
 
 /// Runs frames of one engine through one backend.
 class RunLoop {

@@ -52,16 +52,17 @@ ChosenBackend chooseBackend(engine::Engine& engine, bool headless, const std::st
     chosen.backend = std::make_unique<engine::HeadlessBackend>();
     return chosen;
   }
+  (void)engine;  // the window sees nothing of the engine but the data the run loop hands it
 #if FF_HAVE_SDL
   sdl::WindowSettings settings;
   settings.assets = assets;
   std::string why = "no DISPLAY or WAYLAND_DISPLAY";
   std::unique_ptr<sdl::SdlBackend> window;
-  if (sdl::displayNamed()) window = sdl::SdlBackend::open(engine, settings, why);
+  if (sdl::displayNamed()) window = sdl::SdlBackend::open(settings, why);
   if (!window) {
     sdl::useOffscreenDriver();
     std::string offscreenWhy;
-    window = sdl::SdlBackend::open(engine, settings, offscreenWhy);
+    window = sdl::SdlBackend::open(settings, offscreenWhy);
     if (!window) {
       engine::Log::warning("no display (" + why + ") and no offscreen window (" + offscreenWhy +
                            "); running headless");
@@ -79,7 +80,6 @@ ChosenBackend chooseBackend(engine::Engine& engine, bool headless, const std::st
   chosen.hostScreens = window.get();
   chosen.backend = std::move(window);
 #else
-  (void)engine;
   (void)assets;
   engine::Log::info("this build has no window; running headless");
   chosen.backend = std::make_unique<engine::HeadlessBackend>();

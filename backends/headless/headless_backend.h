@@ -21,7 +21,7 @@ class HeadlessBackend final : public Backend {
       : audioOverride_(std::move(audioOutput)) {}
   const char* name() const override { return "headless"; }
   std::unique_ptr<AudioOutput> openAudio() override;
-  bool pollEvents(Engine&) override { return true; }
+  bool pollEvents(InputSink&) override { return true; }
   double frameSeconds() override { return kFrameSeconds; }
   void paint(const DrawList&) override {}
   bool screenshot(const std::string& file, std::string& error) override;

@@ -14,7 +14,7 @@
 #include "backends/sdl/text_cache.h"
 #include "engine/platform/log.h"
 #include "engine/platform/staged_file.h"
-#include "engine/render/render.h"
+#include "engine/ports/draw_list.h"
 
 namespace sdl {
 

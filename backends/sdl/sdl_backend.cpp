@@ -8,53 +8,10 @@
 
 #include "backends/sdl/painter.h"
 #include "engine/audio/audio_output.h"
-#include "engine/core/engine.h"
-#include "engine/platform/ads_service.h"
 #include "engine/platform/log.h"
-#include "engine/platform/resources.h"
-#include "engine/render/render.h"
 
 namespace sdl {
 namespace {
-
-// The stand-in ad's card, and the place of the close mark its art draws (at 262, 38 of the
-// art's 300x400), in engine screen pixels of a 720x1280 screen.
-constexpr engine::Rect kAdCard{80, 267, 560, 746};
-constexpr engine::Rect kAdClose{519, 288, 100, 100};
-// A tip's bar, low on the screen as a phone's toast.
-constexpr engine::Rect kToast{60, 1030, 600, 110};
-// Behind a card: the game dimmed.
-constexpr engine::Color kDim{0, 0, 0, 0.65f};
-
-engine::Rect scaled(engine::Rect r, float kx, float ky) {
-  return engine::Rect{r.x * kx, r.y * ky, r.w * kx, r.h * ky};
-}
-
-void pushImage(engine::DrawList& list, engine::Rect rect, engine::Rect clip, engine::Color color,
-               std::string_view art) {
-  engine::DrawItem& d = list.push();
-  d = engine::DrawItem{};
-  d.kind = engine::DrawItem::Kind::Image;
-  d.rect = rect;
-  d.layer = 0;
-  d.color = color;
-  d.sprite = art.empty() ? 0 : engine::Resources::artSprite(art).handle;
-  d.clip = clip;
-}
-
-void pushLabel(engine::DrawList& list, engine::Rect rect, engine::Rect clip, engine::Color color,
-               std::string text, float pixels, engine::TextAnchor alignment) {
-  engine::DrawItem& d = list.push();
-  d = engine::DrawItem{};
-  d.kind = engine::DrawItem::Kind::Text;
-  d.rect = rect;
-  d.layer = 0;
-  d.color = color;
-  d.text = std::move(text);
-  d.fontSize = std::max(1, static_cast<int>(std::lround(pixels)));
-  d.alignment = alignment;
-  d.clip = clip;
-}
 
 bool named(const char* variable) {
   const char* v = std::getenv(variable);
@@ -87,14 +44,13 @@ void useOffscreenDriver() {
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 }
 
-std::unique_ptr<SdlBackend> SdlBackend::open(engine::Engine& engine, const WindowSettings& settings,
-                                             std::string& error) {
+std::unique_ptr<SdlBackend> SdlBackend::open(const WindowSettings& settings, std::string& error) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL's video: ") + SDL_GetError();
     SDL_Quit();
     return nullptr;
   }
-  std::unique_ptr<SdlBackend> b(new SdlBackend(engine));
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
   int w = settings.width, h = settings.height;
   fitToDisplay(w, h);
   b->window_ =
@@ -119,8 +75,6 @@ std::unique_ptr<SdlBackend> SdlBackend::open(engine::Engine& engine, const Windo
   b->painter_ = std::make_unique<Painter>(b->renderer_, settings.assets);
   return b;
 }
-
-SdlBackend::SdlBackend(engine::Engine& engine) : engine_(engine) {}
 
 SdlBackend::~SdlBackend() {
   painter_.reset();  // its textures belong to the renderer
@@ -149,13 +103,13 @@ std::string SdlBackend::rendererName() const {
 PixelRect SdlBackend::viewport() const {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  const engine::ScreenSize& s = engine_.screen();
-  return letterbox(ow, oh, s.width, s.height);
+  const engine::ScreenSize& s = screen();
+  return common::letterbox(ow, oh, s.width, s.height);
 }
 
 ScreenPoint SdlBackend::fromOutput(float x, float y) const {
-  const engine::ScreenSize& s = engine_.screen();
-  return toScreen(viewport(), s.width, s.height, x, y);
+  const engine::ScreenSize& s = screen();
+  return common::toScreen(viewport(), s.width, s.height, x, y);
 }
 
 ScreenPoint SdlBackend::fromWindow(float x, float y) const {
@@ -173,7 +127,7 @@ float SdlBackend::screenPerPoint() const {
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   const float pixelsPerPoint = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
-  return pixelsPerPoint * screenPerOutputPixel(viewport(), engine_.screen().width);
+  return pixelsPerPoint * common::screenPerOutputPixel(viewport(), screen().width);
 }
 
 int SdlBackend::freePointer() const {
@@ -189,228 +143,54 @@ int SdlBackend::pointerOfFinger(SDL_FingerID finger) const {
   return -1;
 }
 
-void SdlBackend::showAdCard() {
-  const engine::ScreenSize& s = engine_.screen();
-  const engine::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
-  const float kx = screen.w / 720.0f, ky = screen.h / 1280.0f;
-  ad_.items.clear();
-  pushImage(ad_.items, screen, screen, kDim, {});
-  pushImage(ad_.items, scaled(kAdCard, kx, ky), screen, {1, 1, 1, 1}, "art/ad_card");
-  ad_.places = {{scaled(kAdClose, kx, ky), Card::Choice::Close}};
-  ad_.showing = true;
-  ad_.pressed = -1;
-}
-
 void SdlBackend::showHostScreen(engine::HostScreen screen, std::string text,
                                 std::function<void()> finished) {
-  if (screen == engine::HostScreen::Tip) {
-    toastText_ = std::move(text);
-    toastFramesLeft_ = kToastFrames;
-    layoutToast();
-    return;
-  }
-  // A newer page replaces the one that shows: the older one ends unfinished.
-  hostScreen_ = screen;
-  hostFinished_ = std::move(finished);
-  videoFramesLeft_ = kVideoFrames;
-  host_.showing = true;
-  host_.pressed = -1;
-  layoutHostCard();
+  overlay_.showHostScreen(screen, std::move(text), std::move(finished));
 }
 
 void SdlBackend::closeHostScreen(engine::HostScreen screen) {
-  if (screen == engine::HostScreen::Tip) toastFramesLeft_ = 0;
-  if (host_.showing && hostScreen_ == screen) endHostCard(Card::Choice::Close);
+  overlay_.closeHostScreen(screen);
 }
 
-std::optional<engine::HostScreen> SdlBackend::hostCard() const {
-  if (!host_.showing) return std::nullopt;
-  return hostScreen_;
-}
-
-std::vector<engine::Rect> SdlBackend::hostCardPlaces(bool confirm) const {
-  const Card::Choice want = confirm ? Card::Choice::Confirm : Card::Choice::Close;
-  std::vector<engine::Rect> out;
-  if (!host_.showing) return out;
-  for (const Card::Place& p : host_.places)
-    if (p.choice == want) out.push_back(p.area);
-  return out;
-}
-
-void SdlBackend::layoutToast() {
-  const engine::ScreenSize& s = engine_.screen();
-  const engine::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
-  const float kx = screen.w / 720.0f, ky = screen.h / 1280.0f;
-  const engine::Rect bar = scaled(kToast, kx, ky);
-  toast_.clear();
-  pushImage(toast_, bar, screen, {1, 1, 1, 1}, "art/toast");
-  const engine::Rect inside{bar.x + 30 * kx, bar.y + 8 * ky, bar.w - 60 * kx, bar.h - 20 * ky};
-  pushLabel(toast_, inside, screen, {1, 1, 1, 1}, toastText_, 34 * ky,
-            engine::TextAnchor::MiddleCenter);
-}
-
-void SdlBackend::layoutHostCard() {
-  const engine::ScreenSize& s = engine_.screen();
-  const engine::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
-  const float kx = screen.w / 720.0f, ky = screen.h / 1280.0f;
-  const engine::Rect card = scaled(kAdCard, kx, ky);
-  // A place on the card from the art's 300x400 pixels.
-  auto at = [&](float x, float y, float w, float h) {
-    const float ax = card.w / 300.0f, ay = card.h / 400.0f;
-    return engine::Rect{card.x + x * ax, card.y + y * ay, w * ax, h * ay};
-  };
-  const float text = ky;  // label pixels per pixel of a 1280 screen
-  const engine::Color white{1, 1, 1, 1}, ink{0.17f, 0.22f, 0.29f, 1};
-  Card& c = host_;
-  c.items.clear();
-  c.places = {{scaled(kAdClose, kx, ky), Card::Choice::Close}};
-  pushImage(c.items, screen, screen, kDim, {});
-  const bool video = hostScreen_ == engine::HostScreen::Video;
-  pushImage(c.items, card, screen, white, video ? "art/video_card" : "art/host_card");
-  if (video) {
-    pushLabel(c.items, at(26, 18, 210, 40), screen, white, "Rewarded video", 38 * text,
-              engine::TextAnchor::MiddleLeft);
-    const float played = 1.0f - static_cast<float>(videoFramesLeft_) / kVideoFrames;
-    const engine::Rect track = at(26, 262, 248, 18);
-    pushImage(c.items, {track.x, track.y, track.w * played, track.h}, screen,
-              {1.0f, 0.77f, 0.18f, 1}, {});
-    const int seconds = (videoFramesLeft_ + 59) / 60;
-    pushLabel(c.items, at(26, 296, 248, 70), screen, white,
-              "Reward in " + std::to_string(seconds) + " s", 40 * text,
-              engine::TextAnchor::MiddleCenter);
-    return;
-  }
-  const char* title = "";
-  const char* body = "";
-  switch (hostScreen_) {
-    case engine::HostScreen::Privacy:
-      title = "Privacy notice";
-      body =
-          "This window stands in for the host app's privacy notice. On a phone it shows the "
-          "publisher's privacy policy.";
-      break;
-    case engine::HostScreen::MoreGames:
-      title = "More games";
-      body =
-          "This window stands in for the host app's page of the publisher's other games. On a "
-          "phone it opens their store pages.";
-      break;
-    case engine::HostScreen::Exit:
-      title = "Leave the game?";
-      body = "Quit Fridge Fill now? Your progress is saved.";
-      break;
-    case engine::HostScreen::Tip:
-    case engine::HostScreen::Video:
-      break;
-  }
-  pushLabel(c.items, at(24, 14, 214, 50), screen, white, title, 40 * text,
-            engine::TextAnchor::MiddleLeft);
-  pushLabel(c.items, at(28, 90, 244, 190), screen, ink, body, 34 * text,
-            engine::TextAnchor::UpperLeft);
-  auto button = [&](engine::Rect r, std::string_view art, const char* caption,
-                    Card::Choice choice) {
-    pushImage(c.items, r, screen, white, art);
-    pushLabel(c.items, {r.x, r.y, r.w, r.h * 0.92f}, screen, white, caption, 36 * text,
-              engine::TextAnchor::MiddleCenter);
-    c.places.push_back({r, choice});
-  };
-  if (hostScreen_ == engine::HostScreen::Exit) {
-    button(at(30, 310, 112, 50), "art/button_green", "No", Card::Choice::Close);
-    button(at(158, 310, 112, 50), "art/button_red", "Yes", Card::Choice::Confirm);
-  } else {
-    button(at(80, 310, 140, 50), "art/button_green", "OK", Card::Choice::Close);
-  }
-}
-
-void SdlBackend::endHostCard(Card::Choice choice) {
-  host_.showing = false;
-  host_.pressed = -1;
-  std::function<void()> finished = std::move(hostFinished_);
-  hostFinished_ = nullptr;
-  if (choice == Card::Choice::Confirm && finished) finished();
-}
-
-void SdlBackend::tickHostScreens() {
-  if (toastFramesLeft_ > 0) --toastFramesLeft_;
-  if (!host_.showing || hostScreen_ != engine::HostScreen::Video) return;
-  // Played to its end: the video is over as the host reports it.
-  if (--videoFramesLeft_ <= 0)
-    endHostCard(Card::Choice::Confirm);
-  else
-    layoutHostCard();
-}
-
-bool SdlBackend::cardTakes(Card& card, const SDL_Event& e, std::optional<Card::Choice>& chosen) {
-  if (!card.showing) return false;
-  auto placeAt = [&](ScreenPoint p) {
-    if (!p.inside) return -1;
-    for (size_t i = 0; i < card.places.size(); ++i)
-      if (card.places[i].area.contains(p.x, p.y)) return static_cast<int>(i);
-    return -1;
-  };
+bool SdlBackend::overlayTakes(const SDL_Event& e) {
+  if (e.type == SDL_KEYUP) return overlay_.keyUp(e.key.keysym.sym);
+  if (!overlay_.cardShowing()) return false;
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
-      card.pressed =
-          placeAt(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      return true;
+      return overlay_.press(
+          fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
     case SDL_FINGERDOWN:
-      card.pressed = placeAt(
+      return overlay_.press(
           fromOutput(e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh)));
-      return true;
     case SDL_MOUSEBUTTONUP:
     case SDL_FINGERUP: {
-      // A press made before the card came up still ends in the game.
       const bool mouse = e.type == SDL_MOUSEBUTTONUP;
       if (mouse && e.button.which == SDL_TOUCH_MOUSEID) return true;
+      // A press made before the card came up still ends in the game.
       const bool held =
           mouse ? std::any_of(pointers_.begin(), pointers_.end(),
                               [](const Holder& h) { return h.kind == Holder::Kind::Mouse; })
                 : pointerOfFinger(e.tfinger.fingerId) >= 0;
-      if (held) return false;
       const ScreenPoint p =
           mouse ? fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))
                 : fromOutput(e.tfinger.x * static_cast<float>(ow),
                              e.tfinger.y * static_cast<float>(oh));
-      if (card.pressed >= 0 && placeAt(p) == card.pressed)
-        chosen = card.places[static_cast<size_t>(card.pressed)].choice;
-      card.pressed = -1;
-      return true;
+      return overlay_.release(p, held);
     }
-    case SDL_KEYDOWN:
-      // The back key closes the card, as on a phone. The game sees no key pressed on a card,
-      // nor its release (`handle`); a key held from before the card is released in the game.
-      if (e.key.repeat) return true;
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-        chosen = Card::Choice::Close;
-      if (std::find(keysOnCard_.begin(), keysOnCard_.end(), e.key.keysym.sym) == keysOnCard_.end())
-        keysOnCard_.push_back(e.key.keysym.sym);
-      return true;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode k = e.key.keysym.sym;
+      return overlay_.keyDown(k, k == SDLK_ESCAPE || k == SDLK_AC_BACK, e.key.repeat != 0);
+    }
     default:
       return false;
   }
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
-  // The ad lies over the host's card when both show: it takes the input first.
-  if (e.type == SDL_KEYUP) {
-    auto onCard = std::find(keysOnCard_.begin(), keysOnCard_.end(), e.key.keysym.sym);
-    if (onCard != keysOnCard_.end()) {
-      keysOnCard_.erase(onCard);
-      return;
-    }
-  }
-  std::optional<Card::Choice> chosen;
-  if (cardTakes(ad_, e, chosen)) {
-    if (chosen) ad_.showing = false;
-    return;
-  }
-  if (cardTakes(host_, e, chosen)) {
-    if (chosen) endHostCard(*chosen);
-    return;
-  }
+  if (overlayTakes(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -487,7 +267,7 @@ void SdlBackend::handle(const SDL_Event& e) {
       if (first < 0 || pointers_[static_cast<size_t>(first)].finger != e.tfinger.fingerId) break;
       int ow = 0, oh = 0;
       SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-      const float k = screenPerOutputPixel(viewport(), engine_.screen().width);
+      const float k = common::screenPerOutputPixel(viewport(), screen().width);
       gate_.touchMove(e.tfinger.dx * static_cast<float>(ow) * k,
                       e.tfinger.dy * static_cast<float>(oh) * k);
       break;
@@ -510,71 +290,18 @@ void SdlBackend::handle(const SDL_Event& e) {
   }
 }
 
-void SdlBackend::noticeShownAds() {
-  if (auto* ads = dynamic_cast<engine::DesktopAds*>(&engine_.ads())) {
-    if (ads->shownCount() > adsSeen_) showAdCard();
-    adsSeen_ = ads->shownCount();
-  }
-}
-
 bool SdlBackend::takesScriptedInput(const engine::InputEvent& event) {
-  noticeShownAds();
-  // The ad lies over the host's card when both show: it takes the input first.
-  std::optional<Card::Choice> chosen;
-  if (scriptOnCard(ad_, event, chosen)) {
-    if (chosen) ad_.showing = false;
-    return true;
-  }
-  if (scriptOnCard(host_, event, chosen)) {
-    if (chosen) endHostCard(*chosen);
-    return true;
-  }
-  return false;
+  return overlay_.takesScripted(event);
 }
 
-bool SdlBackend::scriptOnCard(Card& card, const engine::InputEvent& event,
-                              std::optional<Card::Choice>& chosen) {
-  const auto placeAt = [&card](float x, float y) {
-    for (size_t i = 0; i < card.places.size(); ++i)
-      if (card.places[i].area.contains(x, y)) return static_cast<int>(i);
-    return -1;
-  };
-  using Type = engine::InputEvent::Type;
-  switch (event.type) {
-    case Type::PointerDown:
-      if (!card.showing) return false;
-      card.scriptPress = true;
-      card.pressed = placeAt(event.x, event.y);
-      return true;
-    case Type::PointerUp:
-      // A press made before the card came up still ends in the game.
-      if (!card.scriptPress) return false;
-      card.scriptPress = false;
-      if (card.showing && card.pressed >= 0 && placeAt(event.x, event.y) == card.pressed)
-        chosen = card.places[static_cast<size_t>(card.pressed)].choice;
-      card.pressed = -1;
-      return true;
-    case Type::KeyChange:
-      if (!card.showing) return false;
-      // The back key closes the card, as on a phone; the game sees no key pressed on a card.
-      if (event.key == engine::Key::Escape) {
-        if (event.down) chosen = Card::Choice::Close;
-        return true;
-      }
-      return event.down;
-    default:
-      return false;
-  }
-}
-
-bool SdlBackend::pollEvents(engine::Engine& engine) {
-  noticeShownAds();
+bool SdlBackend::pollEvents(engine::InputSink& input) {
+  overlay_.noticeShownAds();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
-  tickHostScreens();
+  overlay_.tick();
   taken_.clear();
   gate_.take(taken_);
-  for (engine::InputEvent& ev : taken_) engine.queueInput(std::move(ev));
+  for (engine::InputEvent& ev : taken_) input.queueInput(std::move(ev));
   return !closed_;
 }
 
@@ -584,23 +311,24 @@ void SdlBackend::draw(const engine::DrawList& list) {
   // The bars beside the screen stay black; the painter fills the screen's own background.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  engine::Color background{0, 0, 0, 1};
-  if (engine::Camera* cam = engine_.renderer().mainCamera()) background = cam->backgroundColor;
-  const engine::ScreenSize& s = engine_.screen();
-  painter_->paint(list, s.width, s.height, area, background);
+  const engine::ScreenSize& s = list.screen();
+  painter_->paint(list, s.width, s.height, area, list.clearColor());
   const engine::Color none{0, 0, 0, 0};
-  if (host_.showing) painter_->paint(host_.items, s.width, s.height, area, none);
-  if (ad_.showing) painter_->paint(ad_.items, s.width, s.height, area, none);
-  if (toastFramesLeft_ > 0) painter_->paint(toast_, s.width, s.height, area, none);
+  layers_.clear();
+  overlay_.layers(layers_);
+  for (const engine::DrawList* layer : layers_)
+    painter_->paint(*layer, s.width, s.height, area, none);
 }
 
 void SdlBackend::paint(const engine::DrawList& list) {
+  last_ = &list;
+  overlay_.setScreen(list.screen());
   draw(list);
   SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::present() {
-  paint(engine_.drawList());
+  paint(*last_);
 }
 
 std::string SdlBackend::screenshotPath(const std::string& file) const {
@@ -617,7 +345,7 @@ bool SdlBackend::screenshot(const std::string& file, std::string& error) {
     std::filesystem::create_directories(path.parent_path(), ec);
   }
   // What was presented is gone from the back buffer: paint the same frame again, then read it.
-  draw(engine_.drawList());
+  draw(*last_);
   const PixelRect box = viewport();
   const SDL_Rect area{box.x, box.y, box.w, box.h};
   return savePng(renderer_, &area, path.string(), error);

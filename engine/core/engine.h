@@ -14,6 +14,8 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/platform/host_activity.h"
+#include "engine/ports/draw_list.h"
+#include "engine/ports/input.h"
 
 namespace engine {
 
@@ -28,39 +30,12 @@ class AudioOutput;
 class AudioSystem;
 class DrawList;
 
-/// Keys the game reads.
-enum class Key { Left, Right, Escape };
-
 /// Input state the game polls; the frame's input step writes it from the queued events.
 struct InputState {
   bool keys[3] = {false, false, false};
   int touchCount = 0;
   float touchDeltaX = 0, touchDeltaY = 0;  ///< first touch movement since the last frame, pixels
   float pointerX = 0, pointerY = 0;        ///< last pointer position, screen pixels
-};
-
-/// One input event as a driver (script, window, bot) queues it. Pointer events either carry a
-/// screen point (picked in the frame: UI first, then colliders) or aim at a target directly.
-struct InputEvent {
-  enum class Type : uint8_t {
-    PointerDown,    ///< press at (x, y) for pointer `pointer`
-    PointerUp,      ///< release of pointer `pointer` at (x, y)
-    PressObject,    ///< press on `object`'s collider
-    ReleaseObject,  ///< release on `object`'s collider
-    ClickButton,    ///< click of `component` (a Button)
-    CallOperation,  ///< run operation `method` of `component` with `argument`
-    KeyChange,      ///< `key` goes down or up
-    TouchMove,      ///< the first touch moves by (x, y) pixels during this frame
-    FocusChange,    ///< the window gains (`down`) or loses focus
-  };
-  Type type = Type::PointerDown;
-  float x = 0, y = 0;
-  int pointer = 0;
-  Key key = Key::Left;
-  bool down = false;
-  Ref<GameObject> object{};
-  Ref<Component> component{};
-  std::string method{}, argument{};
 };
 
 /// What one input event reached when the frame resolved it.
@@ -83,19 +58,13 @@ class InputObserver {
 /// A callback the engine runs every frame after its own systems (tests hang probes here).
 using FrameSystem = std::function<void()>;
 
-/// Screen size in pixels that cameras and canvases map onto (portrait phone by default).
-struct ScreenSize {
-  int width = 720;
-  int height = 1280;
-};
-
 /// One engine instance (one per run; tests may create their own). The static facades below
 /// (Time, SceneManager, Input, Application, Screen) reach the current instance.
-class Engine {
+class Engine final : public InputSink {
  public:
   static constexpr float kFixedStep = 0.02f;
   static constexpr int kMaxFixedStepsPerFrame = 8;
-  static constexpr int kMaxPointers = 10;
+  static constexpr int kMaxPointers = engine::kMaxPointers;
 
   Engine();
   ~Engine();
@@ -161,7 +130,7 @@ class Engine {
   /// What the game polls (keys, touches, pointer position).
   InputState input;
   /// Queues an event for the next frame's input step.
-  void queueInput(InputEvent event) { inputQueue_.push_back(std::move(event)); }
+  void queueInput(InputEvent event) override { inputQueue_.push_back(std::move(event)); }
   void pointerDown(float x, float y, int pointer = 0);
   void pointerUp(float x, float y, int pointer = 0);
   /// Queues a press (OnMouseDown) on `obj`'s collider for the next frame's input step.

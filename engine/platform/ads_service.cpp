@@ -19,6 +19,7 @@ void DesktopAds::showInterstitial() {
   interstitialReady_ = false;
   ++shown_;
   Log::line("ads", "show interstitial");
+  if (overlay_) overlay_->interstitialShown();
 }
 
 }  // namespace engine

@@ -6,23 +6,26 @@
 
 namespace engine {
 
-class Engine;
 class AudioOutput;
+class AdsOverlay;
 class DrawList;
+class InputSink;
 struct InputEvent;
 
 /// A backend feeds input events and frame times to the engine, gives it a sound device and
-/// paints what the engine drew. It holds no engine wiring of its own: the engine owns the
-/// renderer, the audio system and the input queue.
+/// paints what the engine drew. It holds no engine wiring of its own and sees nothing of the
+/// engine but plain data: the draw list (with its screen size and clear colour), the input
+/// sink it fills and, for a window, the ads overlay. The engine owns the renderer, the audio
+/// system and the input queue.
 class Backend {
  public:
   virtual ~Backend() = default;
   virtual const char* name() const = 0;
   /// The device the run plays sound through; asked once, at boot.
   virtual std::unique_ptr<AudioOutput> openAudio() = 0;
-  /// Queues pending input into the engine (Engine::queueInput and friends); false once the
-  /// user closed the window.
-  virtual bool pollEvents(Engine& engine) = 0;
+  /// Queues pending input into `input` (the engine's queue); false once the user closed the
+  /// window.
+  virtual bool pollEvents(InputSink& input) = 0;
   /// A pointer or key event a script sends, offered to the backend before it is queued on the
   /// engine: true when something the backend shows over the game takes it, as it would the
   /// player's own (the window's stand-in ad card); it then never reaches the game.
@@ -36,6 +39,9 @@ class Backend {
   /// False for a backend that paints nothing, whose `screenshot` always says so: no failure
   /// of writing, only nothing to take.
   virtual bool takesScreenshots() const { return true; }
+  /// What pictures a stand-in ads service's ads over the game (the window's card); null when
+  /// nothing does (headless).
+  virtual AdsOverlay* adsOverlay() { return nullptr; }
   /// Where `screenshot(file)` writes (a backend may put relative names in a folder of its own).
   virtual std::string screenshotPath(const std::string& file) const { return file; }
 };

@@ -45,12 +45,6 @@ std::span<const std::string_view> enumNames(FillMethod) {
   return kFillNames;
 }
 
-Rect Rect::intersect(const Rect& o) const {
-  const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
-  const float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
-  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 // ---- camera and mesh renderer ----
 
 Camera::Camera() {
@@ -118,11 +112,6 @@ void MeshRenderer::describe(Inspector& in) {
 }
 
 // ---- draw list ----
-
-DrawItem& DrawList::push() {
-  if (count_ == items_.size()) items_.emplace_back();
-  return items_[count_++];
-}
 
 // ---- renderer ----
 
@@ -247,6 +236,7 @@ void Renderer::render() {
 
   list_.clear();
   Camera* cam = mainCamera();
+  list_.setFrame(engine_.screen(), cam ? cam->backgroundColor : Color{0, 0, 0, 1});
   const Aabb view = cam ? cam->viewBounds() : Aabb{};
   for (MeshKey& k : meshOrder_) {
     MeshRenderer& m = *k.mesh;

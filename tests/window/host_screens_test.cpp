@@ -18,6 +18,7 @@
 
 #include "backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
+#include "engine/platform/ads_service.h"
 #include "engine/platform/resources.h"
 #include "engine/prefs/pref_store.h"
 #include "game/publisher/sim_host.h"
@@ -47,12 +48,14 @@ class HostScreens : public OffscreenEnv {
     sdl::WindowSettings settings;
     settings.assets = FF_DEFAULT_ASSETS;
     std::string why;
-    window = sdl::SdlBackend::open(engine, settings, why);
+    window = sdl::SdlBackend::open(settings, why);
     ASSERT_TRUE(window) << why;
+    engine.ads().setOverlay(window->adsOverlay());
     engine.setInputObserver(&input);
   }
   void TearDown() override {
     engine.setInputObserver(nullptr);
+    engine.ads().setOverlay(nullptr);
     window.reset();
     OffscreenEnv::TearDown();
   }

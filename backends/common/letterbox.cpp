@@ -1,10 +1,10 @@
 // The letterbox: the engine screen scaled into the output without changing its shape.
-#include "backends/sdl/letterbox.h"
+#include "backends/common/letterbox.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace sdl {
+namespace common {
 
 PixelRect letterbox(int outputW, int outputH, int screenW, int screenH) {
   if (outputW <= 0 || outputH <= 0 || screenW <= 0 || screenH <= 0) return {};
@@ -34,4 +34,4 @@ ScreenPoint toScreen(const PixelRect& box, int screenW, int screenH, float outX,
   return p;
 }
 
-}  // namespace sdl
+}  // namespace common

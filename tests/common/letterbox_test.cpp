@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/input_gate.h"
-#include "backends/sdl/letterbox.h"
+#include "backends/common/input_gate.h"
+#include "backends/common/letterbox.h"
 
 namespace {
+using common::PixelRect;
 using engine::InputEvent;
 using engine::Key;
-using sdl::PixelRect;
 
 struct BoxCase {
   const char* name;
@@ -23,7 +23,7 @@ class Letterbox : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(Letterbox, KeepsTheScreensShapeCentredInTheOutput) {
   const BoxCase& c = GetParam();
-  const PixelRect b = sdl::letterbox(c.outW, c.outH, 720, 1280);
+  const PixelRect b = common::letterbox(c.outW, c.outH, 720, 1280);
   EXPECT_EQ(b.x, c.box.x);
   EXPECT_EQ(b.y, c.box.y);
   EXPECT_EQ(b.w, c.box.w);
@@ -40,24 +40,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Letterbox, PointsMapOntoTheScreenAndTheBarsFallOutside) {
-  const PixelRect b = sdl::letterbox(1000, 960, 720, 1280);  // bars of 230 pixels each side
-  sdl::ScreenPoint centre = sdl::toScreen(b, 720, 1280, 500, 480);
+  const PixelRect b = common::letterbox(1000, 960, 720, 1280);  // bars of 230 pixels each side
+  common::ScreenPoint centre = common::toScreen(b, 720, 1280, 500, 480);
   EXPECT_FLOAT_EQ(centre.x, 360);
   EXPECT_FLOAT_EQ(centre.y, 640);
   EXPECT_TRUE(centre.inside);
-  sdl::ScreenPoint corner = sdl::toScreen(b, 720, 1280, 230, 0);
+  common::ScreenPoint corner = common::toScreen(b, 720, 1280, 230, 0);
   EXPECT_FLOAT_EQ(corner.x, 0);
   EXPECT_FLOAT_EQ(corner.y, 0);
   EXPECT_TRUE(corner.inside);
-  sdl::ScreenPoint bar = sdl::toScreen(b, 720, 1280, 100, 480);
+  common::ScreenPoint bar = common::toScreen(b, 720, 1280, 100, 480);
   EXPECT_FALSE(bar.inside);
   EXPECT_LT(bar.x, 0);  // still on the screen's scale: a release there reaches nothing
-  EXPECT_FALSE(sdl::toScreen(b, 720, 1280, 770, 480).inside);  // the right edge is outside
-  EXPECT_FLOAT_EQ(sdl::screenPerOutputPixel(b, 720), 720.0f / 540.0f);
+  EXPECT_FALSE(common::toScreen(b, 720, 1280, 770, 480).inside);  // the right edge is outside
+  EXPECT_FLOAT_EQ(common::screenPerOutputPixel(b, 720), 720.0f / 540.0f);
 }
 
 /// One line per event: "down 0 @x,y", "up 0", "key 1 down", "move dx,dy", "focus off".
-std::vector<std::string> take(sdl::InputGate& gate) {
+std::vector<std::string> take(common::InputGate& gate) {
   std::vector<InputEvent> events;
   gate.take(events);
   std::vector<std::string> out;
@@ -92,7 +92,7 @@ std::vector<std::string> take(sdl::InputGate& gate) {
 using Lines = std::vector<std::string>;
 
 TEST(InputGate, APressAndItsReleaseNeverShareAFrameAndOnePointerChangeGoesPerFrame) {
-  sdl::InputGate gate;
+  common::InputGate gate;
   // A quick click, a drag, a second finger and its release, all polled in one frame.
   gate.pointerDown(10, 20, 0);
   gate.touchMove(1, 0);
@@ -109,7 +109,7 @@ TEST(InputGate, APressAndItsReleaseNeverShareAFrameAndOnePointerChangeGoesPerFra
 }
 
 TEST(InputGate, KeysChangeOncePerFrameAndWhatFollowsAWaitingEventWaitsWithIt) {
-  sdl::InputGate gate;
+  common::InputGate gate;
   gate.key(Key::Left, true);
   gate.key(Key::Right, true);  // another key may change in the same frame
   gate.key(Key::Left, false);  // Left's release waits...

@@ -1,7 +1,7 @@
 // The input gate: one pointer change and one change per key in each frame, in arrival order.
-#include "backends/sdl/input_gate.h"
+#include "backends/common/input_gate.h"
 
-namespace sdl {
+namespace common {
 using engine::InputEvent;
 
 void InputGate::pointerDown(float x, float y, int pointer) {
@@ -48,4 +48,4 @@ void InputGate::take(std::vector<InputEvent>& out) {
   }
 }
 
-}  // namespace sdl
+}  // namespace common

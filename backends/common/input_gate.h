@@ -4,9 +4,9 @@
 #include <deque>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/ports/input.h"
 
-namespace sdl {
+namespace common {
 
 /// Holds the window's input events in the order they happened and hands them out frame by
 /// frame. A frame gets at most one pointer down or up, and a key changes at most once a frame,
@@ -29,4 +29,4 @@ class InputGate {
   std::deque<engine::InputEvent> pending_;
 };
 
-}  // namespace sdl
+}  // namespace common

@@ -1,7 +1,7 @@
 // Where the engine's screen sits in a window of another shape, and window points mapped onto it.
 #pragma once
 
-namespace sdl {
+namespace common {
 
 /// A rectangle of output pixels (top-left corner, y down).
 struct PixelRect {
@@ -25,4 +25,4 @@ ScreenPoint toScreen(const PixelRect& box, int screenW, int screenH, float outX,
 /// Engine screen pixels per output pixel (the same both ways: the box keeps the aspect).
 float screenPerOutputPixel(const PixelRect& box, int screenW);
 
-}  // namespace sdl
+}  // namespace common
