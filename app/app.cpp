@@ -21,9 +21,10 @@
 #include "engine/platform/log.h"
 #include "engine/platform/staged_file.h"
 #include "engine/prefs/pref_store.h"
-#include "engine/prefs/save_lock.h"
 #include "game/publisher/host_protocol.h"
 #include "game/publisher/sim_host.h"
+#include "ports/prefs_sqlite/save_lock.h"
+#include "ports/prefs_sqlite/sqlite_pref_store.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -217,7 +218,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   BootConfig config;
   config.assets = assets;
   config.seed = seed;
-  config.prefs = std::make_unique<engine::PrefStore>(prefsPath);
+  config.prefs = std::make_unique<engine::SqlitePrefStore>(prefsPath);
   game::SimHost* simHost = nullptr;
   config.host = makeHost(opt, simHost);
   config.adsReady = opt.adsReady;

@@ -19,8 +19,8 @@
 #include "backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/platform/resources.h"
-#include "engine/prefs/pref_store.h"
 #include "game/publisher/sim_host.h"
+#include "ports/prefs_sqlite/sqlite_pref_store.h"
 #include "tests/support/run_script.h"
 #include "tests/support/saved_entries.h"
 #include "tests/window/offscreen_env.h"
@@ -369,7 +369,7 @@ TEST_F(ProgramHostScreens, TheVideoCardsEndIsTheHostsReportAndTheRecordingHoldsI
                                                  run.file("replay.db"), "--script", recording});
     ASSERT_EQ(replay.status, 0) << replay.joined();
     EXPECT_EQ(gameLines(replay.lines), gameLines(live.lines));
-    engine::PrefStore liveSave(run.file("prefs.db")), replaySave(run.file("replay.db"));
+    engine::SqlitePrefStore liveSave(run.file("prefs.db")), replaySave(run.file("replay.db"));
     EXPECT_EQ(testing_support::savedState(replaySave), testing_support::savedState(liveSave));
   }
 }
