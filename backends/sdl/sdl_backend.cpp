@@ -8,6 +8,7 @@
 
 #include "backends/sdl/painter.h"
 #include "engine/audio/audio_output.h"
+#include "ports/audio_openal/openal_output.h"
 #include "engine/core/engine.h"
 #include "engine/platform/ads_service.h"
 #include "engine/platform/log.h"
