@@ -8,6 +8,7 @@
 #include "app/backend_registry.h"
 #include "backends/sdl/sdl_backend.h"
 #include "engine/platform/log.h"
+#include "ports/fonts_fontconfig/fontconfig_fonts.h"
 
 namespace app {
 namespace {
@@ -43,6 +44,7 @@ ChosenBackend openWindow(engine::Engine& engine, const BackendSettings& backendS
   ChosenBackend chosen;
   sdl::WindowSettings settings;
   settings.assets = backendSettings.assets;
+  settings.fonts = &sdl::fontconfigFonts();  // the desktop finds its label font through fontconfig
   std::string why = "no DISPLAY or WAYLAND_DISPLAY";
   std::unique_ptr<sdl::SdlBackend> window;
   if (sdl::displayNamed()) window = sdl::SdlBackend::open(engine, settings, why);

@@ -8,12 +8,12 @@
 
 #include "backends/sdl/painter.h"
 #include "engine/audio/audio_output.h"
-#include "ports/audio_openal/openal_output.h"
 #include "engine/core/engine.h"
 #include "engine/platform/ads_service.h"
 #include "engine/platform/log.h"
 #include "engine/platform/resources.h"
 #include "engine/render/render.h"
+#include "ports/audio_openal/openal_output.h"
 
 namespace sdl {
 namespace {
@@ -117,7 +117,8 @@ std::unique_ptr<SdlBackend> SdlBackend::open(engine::Engine& engine, const Windo
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(b->renderer_, &info) == 0)
     b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  b->painter_ = std::make_unique<Painter>(b->renderer_, settings.assets);
+  b->painter_ = std::make_unique<Painter>(b->renderer_, settings.assets,
+                                          settings.fonts ? *settings.fonts : noFonts());
   return b;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/font_source.h"
 #include "backends/sdl/input_gate.h"
 #include "backends/sdl/letterbox.h"
 #include "engine/platform/backend.h"
@@ -28,6 +29,7 @@ struct WindowSettings {
   int width = 540;     ///< window points, before it is fitted to the display
   int height = 960;    ///< a portrait window, the engine screen's shape
   std::string assets;  ///< the resources folder the painter reads art, sprites and fonts from
+  FontSource* fonts = nullptr;  ///< where labels find their face (none: labels are not drawn)
 };
 
 /// A resizable, HiDPI-aware window. Every engine frame lasts 1/60 s: the run loop decides how

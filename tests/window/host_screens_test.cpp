@@ -20,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/resources.h"
 #include "game/publisher/sim_host.h"
+#include "ports/fonts_fontconfig/fontconfig_fonts.h"
 #include "ports/prefs_sqlite/sqlite_pref_store.h"
 #include "tests/support/run_script.h"
 #include "tests/support/saved_entries.h"
@@ -46,6 +47,7 @@ class HostScreens : public OffscreenEnv {
     engine::Resources::setRoot(FF_DEFAULT_ASSETS);
     sdl::WindowSettings settings;
     settings.assets = FF_DEFAULT_ASSETS;
+    settings.fonts = &sdl::fontconfigFonts();
     std::string why;
     window = sdl::SdlBackend::open(engine, settings, why);
     ASSERT_TRUE(window) << why;
