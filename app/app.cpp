@@ -10,6 +10,7 @@
 #include "app/boot.h"
 #include "app/options.h"
 #include "app/output_files.h"
+#include "app/platform_services.h"
 #include "app/run_loop.h"
 #include "app/script_runner.h"
 #include "app/session_recorder.h"
@@ -21,9 +22,9 @@
 #include "engine/platform/log.h"
 #include "engine/platform/staged_file.h"
 #include "engine/prefs/pref_store.h"
-#include "engine/prefs/save_lock.h"
 #include "game/publisher/host_protocol.h"
 #include "game/publisher/sim_host.h"
+#include "ports/prefs_sqlite/save_lock.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -56,18 +57,15 @@ std::string defaultAssets() {
 }
 
 // The host the game runs in: the simulated one (also given in `made`), or none (not Android).
-std::unique_ptr<engine::HostActivity> makeHost(const Options& opt, game::SimHost*& made) {
-  made = nullptr;
-  if (opt.host != "sim") return std::make_unique<engine::NoHost>();
+// The host the options name (`--host`), with the simulated host's answers from the options.
+HostChoice hostOf(const Options& opt) {
   game::SimHostSettings sim;
   sim.channel = opt.channel;
   sim.age = opt.age;
   sim.reward = opt.reward;
   sim.order = opt.order;
   sim.autoReports = opt.simVideo == "auto";
-  auto host = std::make_unique<game::SimHost>(std::move(sim));
-  made = host.get();
-  return host;
+  return makeHost(opt.host, sim);
 }
 
 // Messages carry values from the command line, escaped as log lines are: a line feed or a
@@ -217,9 +215,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   BootConfig config;
   config.assets = assets;
   config.seed = seed;
-  config.prefs = std::make_unique<engine::PrefStore>(prefsPath);
-  game::SimHost* simHost = nullptr;
-  config.host = makeHost(opt, simHost);
+  config.prefs = makePrefStore(prefsPath);
+  HostChoice host = hostOf(opt);
+  game::SimHost* simHost = host.sim;
+  config.host = std::move(host.host);
   config.adsReady = opt.adsReady;
   config.testMode = opt.testMode;
   config.audio = backend->openAudio();

@@ -1,6 +1,7 @@
 // The boot: the run's services and the objects that outlive every scene load.
 #include "app/boot.h"
 
+#include "app/platform_services.h"
 #include "engine/audio/audio_output.h"
 #include "engine/platform/ads_service.h"
 #include "engine/platform/host_activity.h"
@@ -19,8 +20,8 @@ void boot(engine::Engine& engine, BootConfig config) {
   if (!config.assets.empty()) engine::Resources::setRoot(std::move(config.assets));
   if (config.seed) engine::Random::seed(*config.seed);
   if (config.prefs) engine.setPrefs(std::move(config.prefs));
-  engine.setHost(config.host ? std::move(config.host) : std::make_unique<engine::NoHost>());
-  engine.setAds(std::make_unique<engine::DesktopAds>(config.adsReady));
+  engine.setHost(config.host ? std::move(config.host) : makeHost("none").host);
+  engine.setAds(makeAds(config.adsReady));
   engine.setAudioOutput(config.audio ? std::move(config.audio)
                                      : std::make_unique<engine::SilentOutput>());
   scenes::registerScenes(engine);

@@ -1,90 +1,23 @@
-// Choosing the backend: the window when there is a display, SDL's offscreen one when not.
+// Choosing the backend: the window when the build has one, else (or when asked) headless.
 #include "app/window.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-
-#include "backends/headless/headless_backend.h"
 #include "engine/platform/log.h"
-#if FF_HAVE_SDL
-#include "backends/sdl/sdl_backend.h"
-#endif
 
 namespace app {
-namespace {
-
-#if FF_HAVE_SDL
-class WindowDisplay final : public Display {
- public:
-  explicit WindowDisplay(sdl::SdlBackend& window) : window_(window) {}
-  void present() override { window_.present(); }
-  bool waitsForRefresh() const override { return window_.vsync(); }
-
- private:
-  sdl::SdlBackend& window_;
-};
-
-/// Where an offscreen run's screenshots go: the user's runtime folder, else one in /tmp.
-std::string offscreenFolder() {
-  std::error_code ec;
-  std::filesystem::path folder;
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR");
-      run && *run && std::filesystem::is_directory(run, ec))
-    folder = std::filesystem::path(run) / "fridgefill-screens";
-  else {
-    // A fresh folder of our own: a name another user could have made first is not used.
-    std::string made =
-        (std::filesystem::temp_directory_path(ec) / "fridgefill-screens-XXXXXX").string();
-    if (mkdtemp(made.data())) return made;
-    folder = std::filesystem::path("fridgefill-screens");  // beside the current folder
-  }
-  return folder.string();  // made by the first screenshot taken there
-}
-#endif
-
-}  // namespace
 
 ChosenBackend chooseBackend(engine::Engine& engine, bool headless, const std::string& assets) {
-  ChosenBackend chosen;
-  if (headless) {
-    chosen.backend = std::make_unique<engine::HeadlessBackend>();
-    return chosen;
-  }
-  (void)engine;  // the window sees nothing of the engine but the data the run loop hands it
-#if FF_HAVE_SDL
-  sdl::WindowSettings settings;
+  const BackendRegistry& registry = backendRegistry();
+  BackendSettings settings;
   settings.assets = assets;
-  std::string why = "no DISPLAY or WAYLAND_DISPLAY";
-  std::unique_ptr<sdl::SdlBackend> window;
-  if (sdl::displayNamed()) window = sdl::SdlBackend::open(settings, why);
-  if (!window) {
-    sdl::useOffscreenDriver();
-    std::string offscreenWhy;
-    window = sdl::SdlBackend::open(settings, offscreenWhy);
-    if (!window) {
-      engine::Log::warning("no display (" + why + ") and no offscreen window (" + offscreenWhy +
-                           "); running headless");
-      chosen.backend = std::make_unique<engine::HeadlessBackend>();
-      return chosen;
+  if (!headless) {
+    if (BackendMaker window = registry.find(kWindowBackend)) {
+      ChosenBackend chosen = window(engine, settings);
+      if (chosen.backend) return chosen;  // else it said why it runs headless
+    } else {
+      engine::Log::info("this build has no window; running headless");
     }
-    chosen.offscreen = true;
-    chosen.screenshotFolder = offscreenFolder();
-    window->setScreenshotFolder(chosen.screenshotFolder);
-    engine::Log::info("no display (" + why +
-                      "): running on SDL's offscreen driver; screenshots go to " +
-                      chosen.screenshotFolder);
   }
-  chosen.display = std::make_unique<WindowDisplay>(*window);
-  chosen.hostScreens = window.get();
-  chosen.backend = std::move(window);
-#else
-  (void)assets;
-  engine::Log::info("this build has no window; running headless");
-  chosen.backend = std::make_unique<engine::HeadlessBackend>();
-#endif
-  return chosen;
+  return registry.find(kHeadlessBackend)(engine, settings);
 }
 
 }  // namespace app

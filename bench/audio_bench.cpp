@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/audio_output.h"
+#include "ports/audio_openal/openal_output.h"
 
 namespace {
 using namespace engine;

@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
 #include "engine/render/render.h"
+#include "ports/fonts_fontconfig/fontconfig_fonts.h"
 
 namespace {
 using namespace engine;
@@ -28,7 +29,8 @@ struct SoftTarget {
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  std::optional<sdl::Painter> painter{std::in_place, renderer, FF_DEFAULT_ASSETS};
+  std::optional<sdl::Painter> painter{std::in_place, renderer, FF_DEFAULT_ASSETS,
+                                      sdl::fontconfigFonts()};
   ~SoftTarget() {
     painter.reset();  // its textures belong to the renderer
     SDL_DestroyRenderer(renderer);
@@ -163,7 +165,7 @@ void BM_PaintLongLabel(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     target.painter.reset();
-    target.painter.emplace(target.renderer, FF_DEFAULT_ASSETS);
+    target.painter.emplace(target.renderer, FF_DEFAULT_ASSETS, sdl::fontconfigFonts());
     state.ResumeTiming();
     target.painter->paint(list, 720, 1280, {0, 0, kOutW, kOutH}, {1, 1, 1, 1});
     SDL_RenderFlush(target.renderer);

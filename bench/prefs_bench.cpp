@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/prefs/pref_store.h"
+#include "ports/prefs_sqlite/sqlite_pref_store.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 // Reads are served from memory, so a lookup among a typical number of entries is what matters.
 void BM_PrefRead(benchmark::State& state) {
-  engine::PrefStore store("");
+  engine::SqlitePrefStore store("");
   for (int i = 0; i < 64; ++i) store.setInt("level " + std::to_string(i) + " best", i);
   store.setInt("coins", 250);
   for (auto _ : state) benchmark::DoNotOptimize(store.getInt("coins"));
@@ -29,7 +29,7 @@ void BM_PrefDurableWrite(benchmark::State& state) {
     return;
   }
   {
-    engine::PrefStore store((fs::path(folder) / "prefs.db").string());
+    engine::SqlitePrefStore store((fs::path(folder) / "prefs.db").string());
     if (!store.writable()) state.SkipWithError("the preference file cannot be written");
     int value = 0;
     for (auto _ : state) store.setInt("coins", ++value);

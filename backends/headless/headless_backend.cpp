@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/platform/log.h"
+#include "ports/audio_openal/openal_output.h"
 
 namespace engine {
 namespace {

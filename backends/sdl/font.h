@@ -1,5 +1,4 @@
-// The label font: a sans face that covers Chinese, found through fontconfig and opened per
-// pixel size with SDL2_ttf.
+// The label font opened per pixel size with SDL2_ttf (the face comes from a FontSource).
 #pragma once
 
 #include <SDL_ttf.h>
@@ -8,18 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/font_source.h"
+
 namespace sdl {
-
-/// Where the label font lives: a file and the face inside it (a .ttc holds several).
-struct FontFace {
-  std::string file;  ///< "" when fontconfig found nothing at all
-  int index = 0;
-  bool coversChinese = false;
-};
-
-/// Asks fontconfig once per process for a sans font for zh-cn that has 关, 卡, 可 and 乐; when
-/// no font covers them, the best Latin sans (one warning).
-const FontFace& labelFace();
 
 /// Opened sizes of one face. Sizes not asked for in a while are closed once more than a few
 /// are open, so a label that grows through many sizes does not keep them all.

@@ -66,7 +66,8 @@ struct Painter::Impl {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
 
-  Impl(SDL_Renderer* r, std::string assets) : renderer(r), art(r, std::move(assets)), text(r) {}
+  Impl(SDL_Renderer* r, std::string assets, FontSource& fonts)
+      : renderer(r), art(r, std::move(assets)), text(r, fonts) {}
 
   // ---- mapping ----
 
@@ -414,8 +415,8 @@ struct Painter::Impl {
   }
 };
 
-Painter::Painter(SDL_Renderer* renderer, std::string assets)
-    : impl_(std::make_unique<Impl>(renderer, std::move(assets))) {}
+Painter::Painter(SDL_Renderer* renderer, std::string assets, FontSource& fonts)
+    : impl_(std::make_unique<Impl>(renderer, std::move(assets), fonts)) {}
 Painter::~Painter() = default;
 
 void Painter::paint(const engine::DrawList& list, int screenW, int screenH,

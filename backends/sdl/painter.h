@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/sdl/font_source.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -18,9 +19,9 @@ namespace sdl {
 /// density, sprites, rendered texts) are cached by what they show and kept between frames.
 class Painter {
  public:
-  /// `assets`: the resources folder (art under art/, sprites under My/). The painter owns
-  /// textures of `renderer`: destroy it before the renderer.
-  Painter(SDL_Renderer* renderer, std::string assets);
+  /// `assets`: the resources folder (art under art/, sprites under My/); `fonts`: where labels
+  /// find their face. The painter owns textures of `renderer`: destroy it before the renderer.
+  Painter(SDL_Renderer* renderer, std::string assets, FontSource& fonts);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;

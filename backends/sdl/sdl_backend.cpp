@@ -9,6 +9,7 @@
 #include "backends/sdl/painter.h"
 #include "engine/audio/audio_output.h"
 #include "engine/platform/log.h"
+#include "ports/audio_openal/openal_output.h"
 
 namespace sdl {
 namespace {
@@ -72,7 +73,8 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const WindowSettings& settings, std
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(b->renderer_, &info) == 0)
     b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  b->painter_ = std::make_unique<Painter>(b->renderer_, settings.assets);
+  b->painter_ = std::make_unique<Painter>(b->renderer_, settings.assets,
+                                          settings.fonts ? *settings.fonts : noFonts());
   return b;
 }
 

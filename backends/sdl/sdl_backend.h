@@ -15,6 +15,7 @@
 #include "backends/common/input_gate.h"
 #include "backends/common/letterbox.h"
 #include "backends/common/overlay.h"
+#include "backends/sdl/font_source.h"
 #include "engine/platform/backend.h"
 #include "engine/platform/host_screens.h"
 #include "engine/ports/ads_overlay.h"
@@ -34,6 +35,7 @@ struct WindowSettings {
   int width = 540;     ///< window points, before it is fitted to the display
   int height = 960;    ///< a portrait window, the engine screen's shape
   std::string assets;  ///< the resources folder the painter reads art, sprites and fonts from
+  FontSource* fonts = nullptr;  ///< where labels find their face (none: labels are not drawn)
 };
 
 /// A resizable, HiDPI-aware window. Every engine frame lasts 1/60 s: the run loop decides how

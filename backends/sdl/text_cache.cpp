@@ -12,7 +12,8 @@ namespace {
 constexpr size_t kMaxLabels = 2048;
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer), fonts_(labelFace()) {}
+TextCache::TextCache(SDL_Renderer* renderer, FontSource& fonts)
+    : renderer_(renderer), fonts_(fonts.labelFace()) {}
 
 TextCache::~TextCache() {
   for (auto& [source, entries] : bySource_)

@@ -27,7 +27,8 @@ class TextCache {
  public:
   static constexpr uint64_t kKeepFrames = 60;
 
-  explicit TextCache(SDL_Renderer* renderer);
+  /// Labels are drawn with the face `fonts` gives.
+  TextCache(SDL_Renderer* renderer, FontSource& fonts);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;

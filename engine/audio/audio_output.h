@@ -56,7 +56,8 @@ class AudioOutput {
 };
 
 /// An output that plays nothing but keeps every voice's state and position as a device would,
-/// advanced by `advance` (the frame clock): clips end, loops wrap, pauses hold.
+/// advanced by `advance` (the frame clock): clips end, loops wrap, pauses hold. The engine's
+/// default and every backend's fallback when no device opens; it needs no sound library.
 class SilentOutput final : public AudioOutput {
  public:
   std::string_view name() const override { return "silent"; }
@@ -92,17 +93,5 @@ class SilentOutput final : public AudioOutput {
   VoiceId next_ = 1;
   float master_ = 1;
 };
-
-/// Opens the default OpenAL Soft device. The library's own configuration decides the driver:
-/// ALSOFT_DRIVERS or the file named by ALSOFT_CONF (the "null" driver plays into nothing, the
-/// "wave" driver writes a WAV file). Returns null and sets `problem` when no device opens.
-std::unique_ptr<AudioOutput> openOpenAL(std::string& problem);
-
-/// Opens an OpenAL Soft loopback device: the mixer renders `frequency` stereo samples per
-/// second of `advance` into nothing, so playback follows the frame clock exactly while gains,
-/// pitches, offsets and loops are OpenAL's own. It mixes in float with no limiter, and not at
-/// all while no voice plays (nothing would move). Returns null and sets `problem` when it
-/// cannot.
-std::unique_ptr<AudioOutput> openOpenALLoopback(int frequency, std::string& problem);
 
 }  // namespace engine

@@ -54,7 +54,7 @@ Engine::Engine()
     : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
       renderer_(std::make_unique<Renderer>(*this)),
       physics_(std::make_unique<PhysicsWorld>()),
-      prefs_(std::make_unique<PrefStore>("")),
+      prefs_(std::make_unique<MemoryPrefStore>()),
       host_(std::make_unique<NoHost>()),
       ads_(std::make_unique<DesktopAds>(true)) {
   persistent_->live_ = true;

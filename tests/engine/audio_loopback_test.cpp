@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio_output.h"
+#include "ports/audio_openal/openal_output.h"
 #include "tests/support/tone_clip.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
+#include "ports/audio_openal/openal_output.h"
 #include "tests/support/tone_clip.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include <string_view>
 
 #include "engine/platform/log.h"
-#include "engine/prefs/pref_store.h"
+#include "ports/prefs_sqlite/sqlite_pref_store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine::PrefStore;
+using engine::SqlitePrefStore;
 
 // Rounds of a normal run; FF_KILL_ROUNDS asks for more (a soak of the same test).
 constexpr int kRounds = 25;
@@ -41,7 +41,7 @@ constexpr int kWriterRanOut = 5;
 // The child: writes key i = value i from `first` on and reports each i once setInt has returned.
 [[noreturn]] void runWriter(const std::string& path, int first, int ackFd) {
   engine::ScopedLogSink quiet([](std::string_view, std::string_view) {});
-  PrefStore store(path);
+  SqlitePrefStore store(path);
   if (!store.writable()) _exit(kWriterNotWritable);
   for (int i = first;; ++i) {
     store.setInt(std::to_string(i), i);
@@ -178,7 +178,7 @@ TEST(PrefStoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
     engine::ScopedLogSink sink([&errors](std::string_view channel, std::string_view) {
       if (channel == "error") ++errors;
     });
-    PrefStore reopened(path);
+    SqlitePrefStore reopened(path);
     EXPECT_EQ(errors, 0);
     EXPECT_TRUE(reopened.movedAsidePath().empty());
     int missing = 0;

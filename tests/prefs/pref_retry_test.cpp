@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "engine/platform/log.h"
-#include "engine/prefs/pref_store.h"
+#include "ports/prefs_sqlite/sqlite_pref_store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine::PrefStore;
+using engine::SqlitePrefStore;
 
 struct TempDir {
   TempDir() {
@@ -107,7 +107,7 @@ TEST(PrefStoreRetry, ALockHeldPastTheWaitDelaysSavingAndLosesNothing) {
   const std::string path = dir.file("prefs.db");
   LogCapture log;
   {
-    PrefStore store(path);
+    SqlitePrefStore store(path);
     store.setInt("Coins", 100);
     ASSERT_TRUE(store.writable());
 
@@ -126,7 +126,7 @@ TEST(PrefStoreRetry, ALockHeldPastTheWaitDelaysSavingAndLosesNothing) {
     EXPECT_TRUE(log.infos.empty());
 
     ASSERT_TRUE(holder.release());
-    store.retryPending(0.1 + PrefStore::kRetrySeconds);
+    store.retryPending(0.1 + SqlitePrefStore::kRetrySeconds);
     EXPECT_EQ(store.unsavedCount(), 0u);
     EXPECT_TRUE(store.writable());
     ASSERT_EQ(log.infos.size(), 1u) << "the recovery is told once";
@@ -135,7 +135,7 @@ TEST(PrefStoreRetry, ALockHeldPastTheWaitDelaysSavingAndLosesNothing) {
   }
   EXPECT_EQ(log.errors.size(), 1u);
 
-  PrefStore reopened(path);
+  SqlitePrefStore reopened(path);
   EXPECT_EQ(reopened.getInt("Coins"), 200);
   EXPECT_EQ(reopened.getInt("UnlockLevel"), 1 + 1);
   EXPECT_EQ(reopened.getString("lang"), "en");
@@ -146,7 +146,7 @@ TEST(PrefStoreRetry, ChangesStillUnsavedAtCloseGetALastLongerWait) {
   TempDir dir;
   const std::string path = dir.file("prefs.db");
   LogCapture log;
-  std::optional<PrefStore> store(std::in_place, path);
+  std::optional<SqlitePrefStore> store(std::in_place, path);
   LockHolder holder(path, 300);
   ASSERT_TRUE(holder.locked());
   store->setInt("Coins", 300);
@@ -155,7 +155,7 @@ TEST(PrefStoreRetry, ChangesStillUnsavedAtCloseGetALastLongerWait) {
   store.reset();
   EXPECT_TRUE(holder.release());
   EXPECT_EQ(log.errors.size(), 1u) << "the trouble only; nothing was lost";
-  PrefStore reopened(path);
+  SqlitePrefStore reopened(path);
   EXPECT_EQ(reopened.getInt("Coins"), 300);
 }
 
@@ -164,14 +164,14 @@ TEST(PrefStoreRetry, ChangesStillUnsavedAtCloseGetALastLongerWait) {
 TEST(PrefStoreRetry, AFullDiskFreedLaterRecovers) {
   TempDir dir;
   const std::string path = dir.file("prefs.db");
-  { PrefStore seed(path); }  // a sound, empty save
+  { SqlitePrefStore seed(path); }  // a sound, empty save
 
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     signal(SIGXFSZ, SIG_IGN);
     LogCapture log;
-    PrefStore store(path);
+    SqlitePrefStore store(path);
     if (!store.writable()) _exit(10);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
@@ -194,7 +194,7 @@ TEST(PrefStoreRetry, AFullDiskFreedLaterRecovers) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0) << "the child's step that went wrong";
 
-  PrefStore reopened(path);
+  SqlitePrefStore reopened(path);
   EXPECT_EQ(reopened.getInt("Coins"), 100);
   EXPECT_EQ(reopened.getInt("UnlockLevel"), 2);
 }

@@ -1,5 +1,5 @@
 // Checks that the player's preferences load, save, survive damaged files and unwritable folders.
-#include "engine/prefs/pref_store.h"
+#include "ports/prefs_sqlite/sqlite_pref_store.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::PrefStore;
+using engine::SqlitePrefStore;
 
 // A private folder per test, removed afterwards even if a test left it read-only.
 class TempDir {
@@ -129,7 +129,7 @@ std::vector<Entry> oddEntries() {
   };
 }
 
-void expectEntry(const PrefStore& store, const Entry& entry) {
+void expectEntry(const SqlitePrefStore& store, const Entry& entry) {
   SCOPED_TRACE("key of " + std::to_string(entry.key.size()) + " bytes: " + entry.key.substr(0, 40));
   EXPECT_TRUE(store.hasKey(entry.key));
   if (const int* number = std::get_if<int>(&entry.value)) {
@@ -147,7 +147,7 @@ TEST(PrefStoreRoundTrip, EveryKindOfKeyAndValueSurvivesReopen) {
   const std::vector<Entry> entries = oddEntries();
   LogCapture log;
   {
-    PrefStore store(path);
+    SqlitePrefStore store(path);
     ASSERT_TRUE(store.writable());
     EXPECT_EQ(store.path(), path);
     for (const Entry& entry : entries) {
@@ -160,7 +160,7 @@ TEST(PrefStoreRoundTrip, EveryKindOfKeyAndValueSurvivesReopen) {
     for (const Entry& entry : entries) expectEntry(store, entry);
   }
   {
-    PrefStore reopened(path);
+    SqlitePrefStore reopened(path);
     EXPECT_TRUE(reopened.writable());
     EXPECT_TRUE(reopened.movedAsidePath().empty());
     for (const Entry& entry : entries) expectEntry(reopened, entry);
@@ -177,7 +177,7 @@ TEST(PrefStoreRoundTrip, LatestWriteWinsEvenWhenTheTypeChanges) {
   TempDir dir;
   const std::string path = dir.file("prefs.db");
   {
-    PrefStore store(path);
+    SqlitePrefStore store(path);
     store.setInt("music", 1);
     store.setString("music", "off");
     store.setString("volume", "loud");
@@ -188,7 +188,7 @@ TEST(PrefStoreRoundTrip, LatestWriteWinsEvenWhenTheTypeChanges) {
     EXPECT_EQ(store.getInt("music", -1), -1);
     EXPECT_EQ(store.getInt("volume"), 80);
   }
-  PrefStore reopened(path);
+  SqlitePrefStore reopened(path);
   EXPECT_EQ(reopened.getString("music"), "off");
   EXPECT_EQ(reopened.getInt("music", -1), -1);
   EXPECT_EQ(reopened.getInt("volume"), 80);
@@ -198,7 +198,7 @@ TEST(PrefStoreRoundTrip, LatestWriteWinsEvenWhenTheTypeChanges) {
 }
 
 TEST(PrefStoreReads, AbsentOrOtherTypeGivesTheFallback) {
-  PrefStore store("");
+  SqlitePrefStore store("");
   store.setInt("coins", 5);
   store.setString("name", "Mia");
   struct Case {
@@ -228,7 +228,7 @@ TEST(PrefStoreReads, AbsentOrOtherTypeGivesTheFallback) {
 TEST(PrefStoreMemoryOnly, EmptyPathKeepsValuesQuietlyForOneSession) {
   LogCapture log;
   {
-    PrefStore store("");
+    SqlitePrefStore store("");
     EXPECT_EQ(store.path(), "");
     EXPECT_FALSE(store.writable());
     store.setInt("coins", 3);
@@ -236,7 +236,7 @@ TEST(PrefStoreMemoryOnly, EmptyPathKeepsValuesQuietlyForOneSession) {
     EXPECT_EQ(store.getInt("coins"), 3);
     EXPECT_EQ(store.getString("name"), "Mia");
   }
-  PrefStore next("");
+  SqlitePrefStore next("");
   EXPECT_FALSE(next.hasKey("coins"));
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
@@ -247,7 +247,7 @@ TEST(PrefStoreMemoryOnly, EmptyPathKeepsValuesQuietlyForOneSession) {
 // Builds a real preference file, then cuts it short the way an interrupted copy would.
 std::string truncatedDatabase(const std::string& scratchPath) {
   {
-    PrefStore store(scratchPath);
+    SqlitePrefStore store(scratchPath);
     for (int i = 0; i < 300; ++i)
       store.setString("level " + std::to_string(i), std::string(200, 'x'));
   }
@@ -291,7 +291,7 @@ TEST_P(PrefStoreDamagedFile, IsMovedAsideIntactAndTheStoreStartsEmpty) {
   const std::string aside = path + ".corrupt-1";
   {
     LogCapture log;
-    PrefStore store(path);
+    SqlitePrefStore store(path);
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(log.errors[0].find(path), std::string::npos) << log.errors[0];
     EXPECT_NE(log.errors[0].find(aside), std::string::npos) << log.errors[0];
@@ -308,7 +308,7 @@ TEST_P(PrefStoreDamagedFile, IsMovedAsideIntactAndTheStoreStartsEmpty) {
 
   // The fresh file at the original path is a working store.
   LogCapture log;
-  PrefStore reopened(path);
+  SqlitePrefStore reopened(path);
   EXPECT_TRUE(log.errors.empty());
   EXPECT_EQ(reopened.getInt("coins"), 9);
   EXPECT_EQ(reopened.movedAsidePath(), "");
@@ -334,14 +334,14 @@ TEST(PrefStoreDamagedFileNames, EachDamagedFileKeepsItsOwnCopy) {
   writeFile(path, first);
   {
     LogCapture log;
-    PrefStore store(path);
+    SqlitePrefStore store(path);
     EXPECT_EQ(store.movedAsidePath(), path + ".corrupt-2");
     EXPECT_EQ(log.errors.size(), 1u);
   }
   writeFile(path, second);
   {
     LogCapture log;
-    PrefStore store(path);
+    SqlitePrefStore store(path);
     EXPECT_EQ(store.movedAsidePath(), path + ".corrupt-3");
     EXPECT_EQ(log.errors.size(), 1u);
   }
@@ -390,7 +390,7 @@ TEST_P(PrefStoreForeignLayout, IsMovedAsideAndSavingWorks) {
   const std::string aside = path + ".corrupt-1";
   {
     LogCapture log;
-    PrefStore store(path);
+    SqlitePrefStore store(path);
     ASSERT_EQ(log.errors.size(), 1u) << log.lines.size();
     EXPECT_NE(log.errors[0].find(aside), std::string::npos) << log.errors[0];
     EXPECT_EQ(store.movedAsidePath(), aside);
@@ -405,7 +405,7 @@ TEST_P(PrefStoreForeignLayout, IsMovedAsideAndSavingWorks) {
   EXPECT_TRUE(readFile(aside) == original) << "the file moved aside is not the one found";
 
   LogCapture log;
-  PrefStore reopened(path);
+  SqlitePrefStore reopened(path);
   EXPECT_TRUE(log.errors.empty()) << log.errors.front();
   EXPECT_EQ(reopened.movedAsidePath(), "");
   EXPECT_EQ(reopened.getInt("coins"), 10);
@@ -459,7 +459,7 @@ TEST(PrefStoreOwnLayout, AFileOfTheStoresShapeOpensWithItsEntries) {
                    "(x'6e616d65', 1, NULL, x'4d6961');");
   {
     LogCapture log;
-    PrefStore store(path);
+    SqlitePrefStore store(path);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
     EXPECT_EQ(store.movedAsidePath(), "");
     EXPECT_EQ(store.getInt("coins"), 3);
@@ -469,7 +469,7 @@ TEST(PrefStoreOwnLayout, AFileOfTheStoresShapeOpensWithItsEntries) {
   }
   EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
   LogCapture log;
-  PrefStore reopened(path);
+  SqlitePrefStore reopened(path);
   EXPECT_TRUE(log.errors.empty()) << log.errors.front();
   EXPECT_EQ(reopened.getInt("coins"), 4);
   EXPECT_EQ(reopened.getString("name"), "Mia");
@@ -513,7 +513,7 @@ int playFromUnwritableFolder(const std::string& path, bool hasSavedFile) {
   engine::ScopedLogSink sink([&errors](std::string_view channel, std::string_view) {
     if (channel == "error") ++errors;
   });
-  PrefStore store(path);
+  SqlitePrefStore store(path);
   for (int i = 0; i < 50; ++i) {
     store.setInt("level " + std::to_string(i), i * 10);
     store.setString("last level", "level " + std::to_string(i));
@@ -538,7 +538,7 @@ TEST_P(PrefStoreUnwritableFolder, ReportsOnceAndKeepsPlayingFromMemory) {
   const std::string path = folder + "/prefs.db";
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   if (hasSavedFile) {
-    PrefStore store(path);
+    SqlitePrefStore store(path);
     store.setInt("saved", 7);
   }
   if (geteuid() == 0) {
@@ -559,7 +559,7 @@ TEST_P(PrefStoreUnwritableFolder, ReportsOnceAndKeepsPlayingFromMemory) {
 
   chmod(folder.c_str(), 0755);
   if (hasSavedFile) {
-    PrefStore after(path);
+    SqlitePrefStore after(path);
     EXPECT_EQ(after.getInt("saved"), 7);
     EXPECT_FALSE(after.hasKey("level 0"));
   } else {
@@ -582,7 +582,7 @@ TEST_P(PrefStoreUnopenablePath, ReportsOnceAndKeepsPlayingFromMemory) {
   const std::string path = dir.file(GetParam());
   LogCapture log;
   {
-    PrefStore store(path);
+    SqlitePrefStore store(path);
     for (int i = 0; i < 20; ++i) store.setInt("coins", i);
     store.setString("name", "Mia");
     EXPECT_FALSE(store.writable());
@@ -618,7 +618,7 @@ int playUntilTheDiskIsFull(const std::string& path) {
   engine::ScopedLogSink sink([&errors](std::string_view channel, std::string_view) {
     if (channel == "error") ++errors;
   });
-  PrefStore store(path);
+  SqlitePrefStore store(path);
   if (!store.writable()) return kNotWritableAtStart;
   // A file-size limit makes the disk look full to this process only; the failed write then
   // returns an error instead of raising SIGXFSZ.
@@ -644,7 +644,7 @@ TEST(PrefStoreFullDisk, ReportsOnceKeepsPlayingAndLeavesASoundFile) {
   // What reached the disk is a sound file holding the writes made before the disk filled up.
   EXPECT_EQ(queryText(path, "PRAGMA integrity_check"), "ok");
   LogCapture log;
-  PrefStore after(path);
+  SqlitePrefStore after(path);
   EXPECT_TRUE(log.errors.empty());
   EXPECT_TRUE(after.movedAsidePath().empty());
   int saved = 0;

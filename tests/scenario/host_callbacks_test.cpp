@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/platform/log.h"
-#include "engine/prefs/pref_store.h"
+#include "ports/prefs_sqlite/sqlite_pref_store.h"
 #include "tests/support/run_script.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST_P(ReDelivery, StoresExactlyThatKeyAndBreaksNothing) {
   auto again = runScript("pref budan" + c.script + "\n", {}, prefs);
   EXPECT_EQ(again.value("pref budan" + c.script), "1");
   engine::ScopedLogSink quiet([](std::string_view, std::string_view) {});
-  EXPECT_EQ(engine::PrefStore(prefs).getInt("budan" + c.bytes), 1);
+  EXPECT_EQ(engine::SqlitePrefStore(prefs).getInt("budan" + c.bytes), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +90,7 @@ TEST(HostCallbacks, AnOrderNumberCannotForgeAnOutputLine) {
 
   // The key is stored byte for byte; only the printed line is escaped.
   engine::ScopedLogSink quiet([](std::string_view, std::string_view) {});
-  engine::PrefStore store(prefs);
+  engine::SqlitePrefStore store(prefs);
   EXPECT_EQ(store.getInt(std::string("budan12\n[app] quit\r\0", 20)), 1);
   EXPECT_FALSE(store.hasKey("budan12\\n[app] quit\\r\\x00"));
 }

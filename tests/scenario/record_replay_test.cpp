@@ -23,13 +23,13 @@
 #include "backends/headless/headless_backend.h"
 #include "engine/core/engine.h"
 #include "engine/platform/resources.h"
-#include "engine/prefs/pref_store.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/common/item_kind.h"
 #include "game/play/level_data.h"
 #include "game/play/level_solver.h"
 #include "game/services/saved_state.h"
+#include "ports/prefs_sqlite/sqlite_pref_store.h"
 #include "tests/support/run_script.h"
 #include "tests/support/saved_entries.h"
 
@@ -65,7 +65,7 @@ class LiveSession : public testing_support::CapturedLog {
     app::BootConfig config;
     config.assets = FF_DEFAULT_ASSETS;
     config.seed = kSeed;
-    config.prefs = std::make_unique<engine::PrefStore>(prefs);
+    config.prefs = std::make_unique<engine::SqlitePrefStore>(prefs);
     config.audio = backend_.openAudio();
     app::boot(engine, std::move(config));
     app::Options options;
@@ -218,7 +218,7 @@ TEST(RecordReplay, ARawPointerSessionReplaysToTheSameSaveAndLog) {
   ASSERT_EQ(replay.status, 0) << replay.joined();
   EXPECT_TRUE(replay.linesWith("[script]").empty()) << replay.joined();
   EXPECT_EQ(withoutScriptLines(replay.lines), withoutScriptLines(liveLines)) << text;
-  engine::PrefStore replaySave(replayPrefs);
+  engine::SqlitePrefStore replaySave(replayPrefs);
   EXPECT_EQ(savedState(replaySave), liveSave);
 }
 
@@ -263,7 +263,7 @@ TEST(RecordReplay, AScriptedRunRecordedFromTheCommandLineReplaysTheSame) {
   RunResult replay = testing_support::runArgs(replayArgs);
   ASSERT_EQ(replay.status, 0) << replay.joined();
   EXPECT_EQ(withoutScriptLines(replay.lines), withoutScriptLines(live.lines)) << text;
-  engine::PrefStore liveSave(dir.file("live.db")), replaySave(dir.file("replay.db"));
+  engine::SqlitePrefStore liveSave(dir.file("live.db")), replaySave(dir.file("replay.db"));
   EXPECT_EQ(savedState(replaySave), savedState(liveSave));
 }
 

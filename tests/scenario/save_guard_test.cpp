@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/prefs/pref_store.h"
+#include "ports/prefs_sqlite/sqlite_pref_store.h"
 #include "tests/support/placement_script.h"
 #include "tests/support/run_script.h"
 
@@ -160,7 +160,7 @@ TEST(SaveGuard, AWinWhileAnotherProcessHoldsTheWriteLockIsSavedOnceTheLockGoes) 
   ASSERT_EQ(recovered.size(), 1u) << r.joined();
   EXPECT_LT(r.indexOf(recovered[0]), r.indexOf("played on")) << "saved while the game ran";
 
-  engine::PrefStore saved(prefs);
+  engine::SqlitePrefStore saved(prefs);
   EXPECT_EQ(saved.getInt("Coins"), 100);
   EXPECT_EQ(saved.getInt("UnlockLevel"), 2);
 }

@@ -10,11 +10,11 @@
 
 #include "app/boot.h"
 #include "backends/headless/headless_backend.h"
-#include "backends/sdl/font.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "game/services/localization.h"
 #include "game/services/localization_table.h"
+#include "ports/fonts_fontconfig/fontconfig_fonts.h"
 #include "tests/support/line_log.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "backends/sdl/font.h"
 #include "backends/sdl/painter.h"
 #include "backends/sdl/text_wrap.h"
 #include "engine/render/render.h"
+#include "ports/fonts_fontconfig/fontconfig_fonts.h"
 
 // Bytes of text given to HarfBuzz to shape: SDL2_ttf hands it every text it measures or draws,
 // so this counts the layout work whoever asks for it (the painter, or SDL2_ttf's own wrapping).
@@ -96,7 +96,7 @@ size_t shapedToPaint(const std::string& text) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   size_t shaped = 0;
   {
-    sdl::Painter painter(renderer, "");
+    sdl::Painter painter(renderer, "", sdl::fontconfigFonts());
     engine::DrawList list;
     engine::DrawItem& d = list.push();
     d = engine::DrawItem{};

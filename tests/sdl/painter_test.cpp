@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "backends/sdl/art_cache.h"
-#include "backends/sdl/font.h"
 #include "backends/sdl/picture_limits.h"
 #include "engine/platform/resources.h"
 #include "engine/render/render.h"
+#include "ports/fonts_fontconfig/fontconfig_fonts.h"
 #include "tests/support/line_log.h"
 
 namespace {
@@ -46,7 +46,7 @@ class Target {
       : w_(w), h_(h) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    painter_ = std::make_unique<sdl::Painter>(renderer_, std::move(assets));
+    painter_ = std::make_unique<sdl::Painter>(renderer_, std::move(assets), sdl::fontconfigFonts());
   }
   ~Target() {
     painter_.reset();

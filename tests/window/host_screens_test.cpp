@@ -20,8 +20,9 @@
 #include "engine/core/engine.h"
 #include "engine/platform/ads_service.h"
 #include "engine/platform/resources.h"
-#include "engine/prefs/pref_store.h"
 #include "game/publisher/sim_host.h"
+#include "ports/fonts_fontconfig/fontconfig_fonts.h"
+#include "ports/prefs_sqlite/sqlite_pref_store.h"
 #include "tests/support/run_script.h"
 #include "tests/support/saved_entries.h"
 #include "tests/window/offscreen_env.h"
@@ -47,6 +48,7 @@ class HostScreens : public OffscreenEnv {
     engine::Resources::setRoot(FF_DEFAULT_ASSETS);
     sdl::WindowSettings settings;
     settings.assets = FF_DEFAULT_ASSETS;
+    settings.fonts = &sdl::fontconfigFonts();
     std::string why;
     window = sdl::SdlBackend::open(settings, why);
     ASSERT_TRUE(window) << why;
@@ -372,7 +374,7 @@ TEST_F(ProgramHostScreens, TheVideoCardsEndIsTheHostsReportAndTheRecordingHoldsI
                                                  run.file("replay.db"), "--script", recording});
     ASSERT_EQ(replay.status, 0) << replay.joined();
     EXPECT_EQ(gameLines(replay.lines), gameLines(live.lines));
-    engine::PrefStore liveSave(run.file("prefs.db")), replaySave(run.file("replay.db"));
+    engine::SqlitePrefStore liveSave(run.file("prefs.db")), replaySave(run.file("replay.db"));
     EXPECT_EQ(testing_support::savedState(replaySave), testing_support::savedState(liveSave));
   }
 }

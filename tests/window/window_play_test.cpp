@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "engine/platform/resources.h"
-#include "engine/prefs/pref_store.h"
 #include "game/common/item_kind.h"
 #include "game/play/compartments.h"
 #include "game/play/level_data.h"
 #include "game/play/level_solver.h"
+#include "ports/prefs_sqlite/sqlite_pref_store.h"
 #include "tests/support/run_script.h"
 #include "tests/support/saved_entries.h"
 
@@ -811,7 +811,7 @@ TEST_F(WindowPlay, ARecordedWindowSessionReplaysHeadlessToTheSameSaveAndLog) {
   ASSERT_TRUE(ad.load(dir.file("ad.png")));
   ASSERT_TRUE(noAd.load(dir.file("no-ad.png")));
   EXPECT_GT(difference(ad, noAd, ScreenBox{120, 400, 480, 400}), 8.0) << "no ad card showed";
-  engine::PrefStore liveSave(dir.file("prefs.db"));
+  engine::SqlitePrefStore liveSave(dir.file("prefs.db"));
   const std::vector<std::string> live = testing_support::savedState(liveSave);
   EXPECT_EQ(live[0], "Coins = 100");
   EXPECT_EQ(live[1], "UnlockLevel = 2");
@@ -822,7 +822,7 @@ TEST_F(WindowPlay, ARecordedWindowSessionReplaysHeadlessToTheSameSaveAndLog) {
       {"--headless", "--seed", "5", "--prefs", replayPrefs, "--script", recording});
   ASSERT_EQ(replay.status, 0) << replay.joined();
   EXPECT_EQ(gameLines(replay.lines), liveLines);
-  engine::PrefStore replaySave(replayPrefs);
+  engine::SqlitePrefStore replaySave(replayPrefs);
   EXPECT_EQ(testing_support::savedState(replaySave), live);
 }
 

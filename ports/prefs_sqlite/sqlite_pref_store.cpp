@@ -1,5 +1,5 @@
 // Keeps the player's preferences in memory and saves each change durably to an SQLite file.
-#include "engine/prefs/pref_store.h"
+#include "ports/prefs_sqlite/sqlite_pref_store.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -203,11 +203,11 @@ bool refusesWrites(int rc) {
 
 }  // namespace
 
-PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
+SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)) {
   if (!path_.empty()) openFile();
 }
 
-PrefStore::~PrefStore() {
+SqlitePrefStore::~SqlitePrefStore() {
   // The last chance for changes a busy or full file turned down: wait a little longer for it.
   if (!unsaved_.empty() && !flushUnsaved(kLastTryWaitMs)) {
     Log::error("prefs: " + std::to_string(unsaved_.size()) +
@@ -217,14 +217,14 @@ PrefStore::~PrefStore() {
   closeDb();
 }
 
-int PrefStore::getInt(std::string_view key, int fallback) const {
+int SqlitePrefStore::getInt(std::string_view key, int fallback) const {
   const auto it = entries_.find(key);
   if (it == entries_.end()) return fallback;
   const int* value = std::get_if<int>(&it->second);
   return value != nullptr ? *value : fallback;
 }
 
-std::string PrefStore::getString(std::string_view key, std::string_view fallback) const {
+std::string SqlitePrefStore::getString(std::string_view key, std::string_view fallback) const {
   const auto it = entries_.find(key);
   if (it != entries_.end()) {
     if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
@@ -232,19 +232,19 @@ std::string PrefStore::getString(std::string_view key, std::string_view fallback
   return std::string(fallback);
 }
 
-bool PrefStore::hasKey(std::string_view key) const {
+bool SqlitePrefStore::hasKey(std::string_view key) const {
   return entries_.find(key) != entries_.end();
 }
 
-void PrefStore::setInt(std::string_view key, int value) {
+void SqlitePrefStore::setInt(std::string_view key, int value) {
   store(key, Value(value));
 }
 
-void PrefStore::setString(std::string_view key, std::string_view value) {
+void SqlitePrefStore::setString(std::string_view key, std::string_view value) {
   store(key, Value(std::string(value)));
 }
 
-void PrefStore::openFile() {
+void SqlitePrefStore::openFile() {
   std::string problem;
   const int rc = openAndLoad(path_.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &problem);
   if (rc == SQLITE_OK) {
@@ -298,7 +298,7 @@ void PrefStore::openFile() {
   prepareWrites();
 }
 
-int PrefStore::openAndLoad(const char* name, int flags, std::string* problem) {
+int SqlitePrefStore::openAndLoad(const char* name, int flags, std::string* problem) {
   // READWRITE quietly falls back to read-only for a write-protected file; prepareWrites() notices.
   int rc = sqlite3_open_v2(name, &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -318,7 +318,7 @@ int PrefStore::openAndLoad(const char* name, int flags, std::string* problem) {
   return SQLITE_OK;
 }
 
-bool PrefStore::loadAll() {
+bool SqlitePrefStore::loadAll() {
   entries_.clear();
   const auto fail = [this](int code, std::string text) {
     entries_.clear();
@@ -375,7 +375,7 @@ bool PrefStore::loadAll() {
   return true;
 }
 
-int PrefStore::tryWrites() {
+int SqlitePrefStore::tryWrites() {
   // A file opened read-only cannot take the trial; prepareWrites() reports that instead.
   if (sqlite3_db_readonly(db_, "main") != 0) return SQLITE_OK;
   // Nothing is kept: the transaction is rolled back, so the file's bytes stay as they were. A
@@ -403,7 +403,7 @@ int PrefStore::tryWrites() {
   return rc != SQLITE_OK && (refusesWrites(rc) || isDamage(rc)) ? rc : SQLITE_OK;
 }
 
-void PrefStore::prepareWrites() {
+void SqlitePrefStore::prepareWrites() {
   if (sqlite3_db_readonly(db_, "main") == 1) {
     reportWriteFailure("the file is read-only");
     return;
@@ -427,14 +427,14 @@ void PrefStore::prepareWrites() {
   if (rc != SQLITE_OK) reportWriteFailure(errorText(db_, rc));
 }
 
-void PrefStore::reportWriteFailure(const std::string& reason) {
+void SqlitePrefStore::reportWriteFailure(const std::string& reason) {
   if (writeFailed_) return;
   writeFailed_ = true;
   Log::error("prefs: cannot save to " + path_ + " (" + reason +
              "); changes last only until the game closes");
 }
 
-bool PrefStore::moveAside(std::string* problem) {
+bool SqlitePrefStore::moveAside(std::string* problem) {
   for (int n = 1; n <= kMaxAsideSuffix; ++n) {
     const std::string aside = path_ + ".corrupt-" + std::to_string(n);
     if (nameTaken(aside) || nameTaken(aside + "-wal") || nameTaken(aside + "-shm")) continue;
@@ -461,14 +461,14 @@ bool PrefStore::moveAside(std::string* problem) {
   return false;
 }
 
-void PrefStore::closeDb() {
+void SqlitePrefStore::closeDb() {
   sqlite3_finalize(upsert_);
   upsert_ = nullptr;
   sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
-void PrefStore::store(std::string_view key, const Value& value) {
+void SqlitePrefStore::store(std::string_view key, const Value& value) {
   const auto it = entries_.find(key);
   if (it != entries_.end()) {
     it->second = value;
@@ -497,7 +497,7 @@ void PrefStore::store(std::string_view key, const Value& value) {
   flushUnsaved(0);
 }
 
-int PrefStore::writeEntry(const std::string& key) {
+int SqlitePrefStore::writeEntry(const std::string& key) {
   const auto it = entries_.find(key);
   if (it == entries_.end()) return SQLITE_OK;  // Never happens: unsaved keys stay in entries_.
   const Value& value = it->second;
@@ -521,7 +521,7 @@ int PrefStore::writeEntry(const std::string& key) {
   return rc;
 }
 
-bool PrefStore::flushUnsaved(int waitMs) {
+bool SqlitePrefStore::flushUnsaved(int waitMs) {
   if (upsert_ == nullptr || unsaved_.empty()) return true;
   sqlite3_busy_timeout(db_, waitMs);
   int rc = SQLITE_OK;
@@ -557,12 +557,12 @@ bool PrefStore::flushUnsaved(int waitMs) {
   return true;
 }
 
-void PrefStore::retryNow(double now) {
+void SqlitePrefStore::retryNow(double now) {
   nextRetry_ = now + kRetrySeconds;
   flushUnsaved(0);
 }
 
-void PrefStore::reportTrouble(const std::string& reason) {
+void SqlitePrefStore::reportTrouble(const std::string& reason) {
   if (troubled_) return;
   troubled_ = true;
   Log::error("prefs: cannot save to " + path_ + " just now (" + reason +

@@ -1,5 +1,5 @@
 // A lock file beside the save, so that two copies of the game never play on one save at once.
-#include "engine/prefs/save_lock.h"
+#include "ports/prefs_sqlite/save_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

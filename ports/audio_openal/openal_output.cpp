@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/audio/audio_output.h"
 #include "engine/platform/log.h"
+#include "ports/audio_openal/openal_output.h"
 
 namespace engine {
 namespace {
