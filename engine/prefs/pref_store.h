@@ -43,6 +43,12 @@ class PrefStore {
 };
 
 /// Entries in memory for one run: nothing is read at start or saved; the engine's default.
+/// Entries by key as the stores keep them in memory, and their reads with a fallback (an entry
+/// of the other type reads as the fallback too).
+using PrefEntries = std::map<std::string, std::variant<int, std::string>, std::less<>>;
+int readInt(const PrefEntries& entries, std::string_view key, int fallback);
+std::string readString(const PrefEntries& entries, std::string_view key, std::string_view fallback);
+
 class MemoryPrefStore final : public PrefStore {
  public:
   int getInt(std::string_view key, int fallback = 0) const override;
@@ -53,7 +59,7 @@ class MemoryPrefStore final : public PrefStore {
   const std::string& path() const override { return path_; }
 
  private:
-  std::map<std::string, std::variant<int, std::string>, std::less<>> entries_;
+  PrefEntries entries_;
   std::string path_;
 };
 

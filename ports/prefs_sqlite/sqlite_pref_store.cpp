@@ -218,18 +218,11 @@ SqlitePrefStore::~SqlitePrefStore() {
 }
 
 int SqlitePrefStore::getInt(std::string_view key, int fallback) const {
-  const auto it = entries_.find(key);
-  if (it == entries_.end()) return fallback;
-  const int* value = std::get_if<int>(&it->second);
-  return value != nullptr ? *value : fallback;
+  return readInt(entries_, key, fallback);
 }
 
 std::string SqlitePrefStore::getString(std::string_view key, std::string_view fallback) const {
-  const auto it = entries_.find(key);
-  if (it != entries_.end()) {
-    if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
-  }
-  return std::string(fallback);
+  return readString(entries_, key, fallback);
 }
 
 bool SqlitePrefStore::hasKey(std::string_view key) const {

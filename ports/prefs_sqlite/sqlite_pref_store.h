@@ -91,7 +91,7 @@ class SqlitePrefStore final : public PrefStore {
 
   std::string path_;
   std::string movedAside_;
-  std::map<std::string, Value, std::less<>> entries_;
+  PrefEntries entries_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   bool writeFailed_ = false;  // The file never took writes (read-only, unopenable): no retries.
