@@ -23,30 +23,31 @@ engine::Rect scaled(engine::Rect r, float kx, float ky) {
   return engine::Rect{r.x * kx, r.y * ky, r.w * kx, r.h * ky};
 }
 
-void pushImage(engine::DrawList& list, engine::Rect rect, engine::Rect clip, engine::Color color,
-               std::string_view art) {
+// A fresh item of `kind` at the end of `list`, placed, clipped and coloured.
+engine::DrawItem& pushItem(engine::DrawList& list, engine::DrawItem::Kind kind, engine::Rect rect,
+                           engine::Rect clip, engine::Color color) {
   engine::DrawItem& d = list.push();
   d = engine::DrawItem{};
-  d.kind = engine::DrawItem::Kind::Image;
+  d.kind = kind;
   d.rect = rect;
   d.layer = 0;
   d.color = color;
-  d.sprite = art.empty() ? 0 : engine::Resources::artSprite(art).handle;
   d.clip = clip;
+  return d;
+}
+
+void pushImage(engine::DrawList& list, engine::Rect rect, engine::Rect clip, engine::Color color,
+               std::string_view art) {
+  engine::DrawItem& d = pushItem(list, engine::DrawItem::Kind::Image, rect, clip, color);
+  d.sprite = art.empty() ? 0 : engine::Resources::artSprite(art).handle;
 }
 
 void pushLabel(engine::DrawList& list, engine::Rect rect, engine::Rect clip, engine::Color color,
                std::string text, float pixels, engine::TextAnchor alignment) {
-  engine::DrawItem& d = list.push();
-  d = engine::DrawItem{};
-  d.kind = engine::DrawItem::Kind::Text;
-  d.rect = rect;
-  d.layer = 0;
-  d.color = color;
+  engine::DrawItem& d = pushItem(list, engine::DrawItem::Kind::Text, rect, clip, color);
   d.text = std::move(text);
   d.fontSize = std::max(1, static_cast<int>(std::lround(pixels)));
   d.alignment = alignment;
-  d.clip = clip;
 }
 
 }  // namespace

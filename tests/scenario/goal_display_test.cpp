@@ -23,9 +23,7 @@ std::string setup(const std::string& lang) {
                       : "setpref lang string " + lang + "\nload GamePlay\nframes 1\n";
 }
 
-std::string counts(const std::vector<int>& n) {
-  return testing_support::countsScript(n);
-}
+using testing_support::countsScript;
 
 /// Asks for everything the strip shows: the kinds line, then per kind its count and its two
 /// marks with their colour and the colour they take once reached.
@@ -59,7 +57,7 @@ class Strip : public ::testing::TestWithParam<StripCase> {};
 
 TEST_P(Strip, ShowsEachCountAgainstItsMarksAndTheKindsStocked) {
   const StripCase& c = GetParam();
-  auto r = runScript(setup(c.lang) + counts(c.counts) + askStrip());
+  auto r = runScript(setup(c.lang) + countsScript(c.counts) + askStrip());
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.value("text " + kStrip + "Kinds"), stocked(c.lang, c.kindsShown));
   for (size_t i = 0; i < game::kItemKinds.size(); ++i) {
@@ -94,9 +92,9 @@ TEST(Strip, FollowsACountAsItChangesAndEndsInTheLevelOnScreen) {
   // The strip is a plain part of the scene: `ls` shows it after the scene's other objects.
   auto r =
       runScript(setup("en") + "text " + kStrip + "coke/Count\n" +
-                counts({UIManager::kFirstThreshold - 1, 0, 0, 0, 0, 0}) + "text " + kStrip +
-                "coke/Count\n" + counts({UIManager::kSecondThreshold, 0, 0, 0, 0, 0}) + "text " +
-                kStrip + "coke/Count\nget " + kStrip + "coke/Second Text.color\nls\n");
+                countsScript({UIManager::kFirstThreshold - 1, 0, 0, 0, 0, 0}) + "text " + kStrip +
+                "coke/Count\n" + countsScript({UIManager::kSecondThreshold, 0, 0, 0, 0, 0}) +
+                "text " + kStrip + "coke/Count\nget " + kStrip + "coke/Second Text.color\nls\n");
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.linesWith("text " + kStrip + "coke/Count"),
             (std::vector<std::string>{
@@ -126,10 +124,11 @@ class ResultPanelTexts : public ::testing::TestWithParam<PanelCase> {};
 TEST_P(ResultPanelTexts, SayWhatWasReachedWhatWasNeededAndWhatWasEarned) {
   const PanelCase& c = GetParam();
   // Asked in the frame the panel shows: the texts are there when it is first painted.
-  auto r = runScript(
-      setup(c.lang) + counts(c.counts) + "click NextLevelBtn\nframes " + std::to_string(kPanel) +
-      "\ntext Canvas/AccuracyPanel/PassMark/Label\nframes " + std::to_string(c.frames - kPanel) +
-      "\nactive LevelFail\nactive LevelComp\n" + "text " + c.panelText + "\n");
+  auto r =
+      runScript(setup(c.lang) + countsScript(c.counts) + "click NextLevelBtn\nframes " +
+                std::to_string(kPanel) + "\ntext Canvas/AccuracyPanel/PassMark/Label\nframes " +
+                std::to_string(c.frames - kPanel) + "\nactive LevelFail\nactive LevelComp\n" +
+                "text " + c.panelText + "\n");
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.value("text Canvas/AccuracyPanel/PassMark/Label"), c.expectPass);
   EXPECT_EQ(r.value("text " + std::string(c.panelText)), c.expectPanel);

@@ -16,9 +16,7 @@
 namespace {
 using testing_support::runScript;
 
-std::string counts(const std::vector<int>& n) {
-  return testing_support::countsScript(n);
-}
+using testing_support::countsScript;
 
 struct ScoreCase {
   const char* name;
@@ -31,7 +29,7 @@ class Scoring : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(Scoring, ThresholdsAtFiveAndNineGiveTenEachUpToAHundred) {
   const ScoreCase& c = GetParam();
-  auto r = runScript("load GamePlay\nframes 1\n" + counts(c.counts) +
+  auto r = runScript("load GamePlay\nframes 1\n" + countsScript(c.counts) +
                      "get UIManager AccuracyValue\nget UIManager CheckItem\nactive NextLevelBtn\n");
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.value("UIManager.AccuracyValue"), std::to_string(c.accuracy));
@@ -65,7 +63,7 @@ TEST(Scoring, ACountFromFourToNineInOneFrameCountsBothThresholds) {
 constexpr int kDoor = 30, kPanel = 90, kFail = 360, kWon = 420;
 
 std::string endOfLevel(const std::vector<int>& n, const std::string& before = "") {
-  return "load GamePlay\nframes 1\n" + before + counts(n) + "click NextLevelBtn\n";
+  return "load GamePlay\nframes 1\n" + before + countsScript(n) + "click NextLevelBtn\n";
 }
 
 TEST(LevelEnd, TheTimelineRunsInGameTimeFromThePress) {
@@ -226,7 +224,7 @@ TEST(Controls, ResumePauseMainMenuNextDoubleCoinsAndTheSpareHandlers) {
 
 TEST(Controls, SavedNumbersSaturateInsteadOfWrapping) {
   auto r = runScript("setpref Coins int 2147483600\nload GamePlay\nframes 1\n" +
-                     counts({9, 9, 9, 9, 9, 0}) +
+                     countsScript({9, 9, 9, 9, 9, 0}) +
                      "click NextLevelBtn\nframes 100\n"
                      "call UIManager OnDoubleCoinsBtnClick\npref Coins\n");
   ASSERT_EQ(r.status, 0) << r.joined();
@@ -275,7 +273,7 @@ TEST(ResultButtons, APulseWithWrongBoundsSaysSoAndPulsesBetweenTheDefaults) {
   auto r = runScript(
       "load GamePlay\nset NextLevelBtn scaleStartValue 1.5\n"
       "set NextLevelBtn scaleEndValue 1.2\nframes 1\n" +
-      counts({5, 5, 5, 5, 0, 0}) +
+      countsScript({5, 5, 5, 5, 0, 0}) +
       "frames 120\nget NextLevelBtn scaleStartValue\nget NextLevelBtn scaleEndValue\n");
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.count("[error] 缩放参数错误，请重新设置"), 1);
