@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_ARGS ?=
 
-.PHONY: all setup debug release asan play test test-debug test-asan test-tsan bench fuzz format format-check clean
+.PHONY: all setup debug release asan play test test-debug test-asan test-tsan test-nowindow bench fuzz fuzz-run ci-builds format format-check clean
 
 all: debug
 
@@ -43,6 +43,27 @@ bench: release
 
 fuzz: setup build/fuzz/CMakeCache.txt
 	cmake --build --preset fuzz -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS on its seeds; what it finds new goes to build/fuzz/corpus/.
+FUZZ_SECONDS ?= 30
+fuzz-run: fuzz
+	@for t in lang level; do \
+	  mkdir -p build/fuzz/corpus/$$t; \
+	  dict=; [ -f fuzz/$$t.dict ] && dict=-dict=fuzz/$$t.dict; \
+	  echo "fuzz-run: $${t}_fuzz for $(FUZZ_SECONDS) s"; \
+	  ./build/fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$dict \
+	    build/fuzz/corpus/$$t fuzz/seeds/$$t 2>build/fuzz/$$t.log || { tail -40 build/fuzz/$$t.log; exit 1; }; \
+	  grep -E "stat::number_of_executed_units|stat::new_units_added" build/fuzz/$$t.log; \
+	done
+
+# The game built without the window (headless only), with its suite.
+test-nowindow: setup build/nowindow/CMakeCache.txt
+	cmake --build --preset nowindow -j $(JOBS)
+	ctest --preset nowindow -j $(JOBS)
+
+# The builds the README promises beyond `make test` (CI runs them after it): release with the
+# benchmarks, the fuzz targets run for a while, the build without the window with its suite.
+ci-builds: release fuzz-run test-nowindow
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
