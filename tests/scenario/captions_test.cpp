@@ -38,12 +38,12 @@ const CaptionCase kCases[] = {
     // The free-coins offer opens on the menu's first frame, the unlock offer at level select.
     {"FreeCoinsHeading", sim("hw"), "", kOffers + "FreeCoinsReward/Heading", "免费金币",
      "Free Coins", true},
-    {"FreeCoinsOffer", sim("hw"), "", kOffers + "FreeCoinsReward/Offer",
-     "观看视频，领取 200 金币", "Watch a video to get 200 coins", true},
+    {"FreeCoinsOffer", sim("hw"), "", kOffers + "FreeCoinsReward/Offer", "观看视频，领取 200 金币",
+     "Watch a video to get 200 coins", true},
     {"FreeCoinsGet", sim("hw"), "", kOffers + "FreeCoinsReward/GetRewardBtn/Text", "领取", "Claim",
      true},
-    {"FreeCoinsDouble", sim("hw"), "", kOffers + "FreeCoinsReward/DoubleRewardBtn/Text",
-     "双倍领取", "Claim x2", true},
+    {"FreeCoinsDouble", sim("hw"), "", kOffers + "FreeCoinsReward/DoubleRewardBtn/Text", "双倍领取",
+     "Claim x2", true},
     {"UnlockHeading", sim("hw"), "click StartBtn\n", kOffers + "UnlockLevelReward/Heading",
      "解锁关卡", "Unlock Levels", true},
     {"UnlockOffer", sim("hw"), "click StartBtn\n", kOffers + "UnlockLevelReward/Offer",
@@ -113,17 +113,18 @@ TEST(Captions, LeaveTheHostTrafficAsItWas) {
   // Nothing stored: the menu's localized texts make the first request of the language manager;
   // the captions only follow it. Both offers and a switch either way show every caption of the
   // menu in both languages.
-  const std::string script = "load MainMenu\nframes 1\nclick StartBtn\n" + kSwitch +
-                             "frames 1\n" + kSwitch + "frames 1\n";
+  const std::string script =
+      "load MainMenu\nframes 1\nclick StartBtn\n" + kSwitch + "frames 1\n" + kSwitch + "frames 1\n";
   RunResult r = runScript(script, sim("hw"));
   ASSERT_EQ(r.status, 0) << r.joined();
   // As before the captions read the table: the bridge's questions of the menu's first frames,
   // then one channel question from each of the eight service buttons.
-  std::vector<std::string> expected = {"[info] getReward：True",  "[host] getReward",
+  std::vector<std::string> expected = {"[info] getReward：True",    "[host] getReward",
                                        "[info] getChannel：xiaomi", "[host] getChannel",
-                                       "[info] getReward：True",  "[host] getReward",
-                                       "[info] getOrder：False",  "[host] getOrder"};
-  for (int i = 0; i < 8; ++i) expected.insert(expected.end(), {"[info] getChannel：hw", "[host] getChannel"});
+                                       "[info] getReward：True",    "[host] getReward",
+                                       "[info] getOrder：False",    "[host] getOrder"};
+  for (int i = 0; i < 8; ++i)
+    expected.insert(expected.end(), {"[info] getChannel：hw", "[host] getChannel"});
   EXPECT_EQ(hostTraffic(r), expected) << r.joined();
   EXPECT_TRUE(r.linesWith("[error]").empty()) << r.joined();
 }
