@@ -1,6 +1,8 @@
 // Scene-building helpers.
 #include "scenes/build_helpers.h"
 
+#include "game/services/localization.h"
+
 namespace scenes {
 using namespace engine;
 
@@ -77,6 +79,13 @@ GameObject& label(GameObject& parent, std::string name, float x, float y, float 
   auto& t = o.AddComponent<Text>();
   t.text = std::move(text);
   t.fontSize = fontSize;
+  return o;
+}
+
+GameObject& caption(GameObject& parent, std::string name, float x, float y, float w, float h,
+                    std::string key, int fontSize) {
+  GameObject& o = label(parent, std::move(name), x, y, w, h, "", fontSize);
+  o.AddComponent<game::CaptionText>().key = std::move(key);
   return o;
 }
 

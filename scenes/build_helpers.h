@@ -36,6 +36,10 @@ engine::GameObject& uiRect(engine::GameObject& parent, std::string name, float x
 engine::GameObject& label(engine::GameObject& parent, std::string name, float x, float y, float w,
                           float h, std::string text, int fontSize = 28);
 
+/// A text label showing the language table's text for `key` in the language in force.
+engine::GameObject& caption(engine::GameObject& parent, std::string name, float x, float y, float w,
+                            float h, std::string key, int fontSize = 28);
+
 /// Text on the dark screens and dimmed panels (labels are dark by default, for light buttons).
 inline constexpr engine::Color kLightText{1, 1, 1, 1};
 /// The game's name and the gold of the coin counter.

@@ -468,7 +468,7 @@ game::UIManager& addHud(engine::Scene& scene) {
                                         "next_level", "art/button_green");
   GameObject& doubleCoins = handlerButton(won, manager, "DoubleCoinsBtn", "OnDoubleCoinsBtnClick",
                                           -110, -340, "", "art/button_orange");
-  label(doubleCoins, "Label", 0, 0, 200, 80, "x2", 36);
+  scenes::caption(doubleCoins, "Label", 0, 0, 200, 80, "double_coins", 36);
   handlerButton(won, manager, "ReplayBtn", "OnReplayBtnClick", -110, -460, "replay");
   handlerButton(won, manager, "MainMenuBtn", "OnMainMenuBtnClick", 110, -460, "main_menu");
   won.AddComponent<game::CompleteButtonDelay>().buttons = {&nextLevel, &doubleCoins};

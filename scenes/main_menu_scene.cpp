@@ -125,7 +125,7 @@ void buildMainMenu(engine::Scene& scene) {
   GameObject& order = menuButton(coins, menu, "OrderBtn", "OnOrderBtnClick", 220, 0, "");
   order.GetComponent<engine::RectTransform>()->width = 100;
   order.GetComponent<engine::Image>()->sprite = engine::Resources::artSprite("art/button_small");
-  label(order, "Label", 0, 0, 100, 70, "+500", 32);
+  caption(order, "Label", 0, 0, 100, 70, "buy_coins", 32);
 
   // The sound switch: the shown icon is the state, and either one flips it.
   GameObject& sound = uiRect(ui, "SoundSwitch", 0, -420, 560, 120);

@@ -27,22 +27,26 @@ constexpr int kRewardSortingOrder = 100;
 struct PanelKind {
   const char* name;
   int panelState;
-  const char* heading;
-  const char* offer;  ///< what the video pays, as the canvas's reward handler pays it
+  const char* heading;  ///< the language table's keys of its heading
+  const char* offer;    ///< and of what the video pays, as the canvas's reward handler pays it
 };
 // The panels each canvas holds: free coins at the main menu, more levels at level select.
 constexpr PanelKind kPanels[] = {
-    {"FreeCoinsReward", 1, "免费金币", "观看视频，领取 200 金币"},
-    {"UnlockLevelReward", 3, "解锁关卡", "观看视频，解锁 5 个新关卡"},
+    {"FreeCoinsReward", 1, "reward_coins_title", "reward_coins_offer"},
+    {"UnlockLevelReward", 3, "reward_levels_title", "reward_levels_offer"},
 };
 
-// A button of a reward panel, bound to `handler` of the canvas with the panel's own name.
+// A button of a reward panel, bound to `handler` of the canvas with the panel's own name, with
+// the language table's text of `key` as its caption (an empty key: an empty caption).
 GameObject& panelButton(GameObject& panel, game::RewardCanvas& canvas, std::string name, float x,
-                        float y, float w, float h, const char* handler, std::string caption,
+                        float y, float w, float h, const char* handler, std::string key,
                         std::string_view picture) {
   GameObject& b = artRect(panel, std::move(name), x, y, w, h, picture);
   b.AddComponent<engine::Button>().bind(canvas, handler, panel.name);
-  label(b, "Text", 0, 0, w, h, std::move(caption), 32);
+  if (key.empty())
+    label(b, "Text", 0, 0, w, h, "", 32);
+  else
+    caption(b, "Text", 0, 0, w, h, std::move(key), 32);
   return b;
 }
 
@@ -75,13 +79,13 @@ void addRewardCanvas(GameObject& router, std::string name, float width, float he
         .GetComponent<engine::Button>()
         ->backKey = true;
     panelButton(panel, canvas, "GetRewardBtn", -pw * 0.22f, -ph * 0.32f, pw * 0.38f, 90,
-                "OnGetRewardBtnClick", "领取", "art/button_green");
+                "OnGetRewardBtnClick", "reward_get", "art/button_green");
     panelButton(panel, canvas, "DoubleRewardBtn", pw * 0.22f, -ph * 0.32f, pw * 0.38f, 90,
-                "OnDoubleRewardBtnClick", "双倍领取", "art/button_orange");
+                "OnDoubleRewardBtnClick", "reward_double", "art/button_orange");
     // The heading in the card's header band, the offer in the middle of the card.
     // (the band is the top 16 % of the card's picture, under its 4-pixel rim).
-    tint(label(panel, "Heading", 0, ph * 0.42f - 4, pw * 0.6f, 64, kind.heading, 40), kLightText);
-    label(panel, "Offer", 0, ph * 0.08f, pw * 0.84f, 120, kind.offer, 36);
+    tint(caption(panel, "Heading", 0, ph * 0.42f - 4, pw * 0.6f, 64, kind.heading, 40), kLightText);
+    caption(panel, "Offer", 0, ph * 0.08f, pw * 0.84f, 120, kind.offer, 36);
     panel.SetActive(false);
     canvas.rewardPanels.emplace_back(&panel);
   }

@@ -57,13 +57,14 @@ void addServiceButtons(engine::GameObject& canvas) {
     if (b.kind == BTN::AGE) {
       // The rating's picture, or its text from 18 on; the button picks one on its first frame.
       uiRect(o, "img", 0, 0, kSize, kSize).AddComponent<engine::Image>();
-      label(o, "Text", 0, 0, kCaption, kCaption, "适龄提示", kAgeTextFont);
+      caption(o, "Text", 0, 0, kCaption, kCaption, "age_tip", kAgeTextFont);
     } else if (*b.caption) {
       label(o, "Label", 0, 0, kCaption, kCaption, "", kCaptionFont)
           .AddComponent<game::LocalizationText>()
           .key = b.caption;
     } else {
-      label(o, "Label", 0, 0, kCaption, kCaption, "中/EN", kCaptionFont);  // both languages
+      // The language a tap switches to.
+      caption(o, "Label", 0, 0, kCaption, kCaption, "lang_switch", kCaptionFont);
     }
   }
   // The buttons the channel offers are known on the first frame: the shown ones close up into

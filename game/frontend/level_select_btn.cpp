@@ -17,14 +17,11 @@
 namespace game {
 
 namespace {
-struct Tip {
-  const char* zh;
-  const char* en;
-};
-// Rewards on, but the pressed level is not the next one to unlock.
-constexpr Tip kUnlockPreviousFirst{"请先解锁之前的关卡", "Please unlock the previous level first"};
-// Rewards off: levels open only by playing.
-constexpr Tip kNotUnlocked{"关卡还未解锁", "Levels have not been unlocked"};
+// The language table's keys of the tips. Rewards on, but the pressed level is not the next one to
+// unlock:
+constexpr const char* kUnlockPreviousFirst = "tip_unlock_previous";
+// rewards off, levels open only by playing:
+constexpr const char* kNotUnlocked = "tip_not_unlocked";
 
 engine::PrefStore& prefs() {
   return engine::Engine::current().prefs();
@@ -34,10 +31,12 @@ int unlockedLevel() {
   return prefs().getInt(saved::kUnlockLevel, saved::kUnlockLevelDefault);
 }
 
-void showTip(const Tip& tip) {
-  const bool zh = LocalizationManager::GetInstance().language == "zh";
+// The tip in the language in force ("zh" Chinese, anything else English); a key the table lacks
+// shows an empty tip.
+void showTip(const char* key) {
+  const std::string* tip = LocalizationManager::GetInstance().GetValue(key);
   if (Constant* bridge = Constant::instance.get())
-    bridge->showTip(zh ? tip.zh : tip.en);
+    bridge->showTip(tip ? *tip : std::string());
   else
     engine::Log::error("LevelSelectBtn: no live Constant for a tip");
 }

@@ -58,9 +58,10 @@ void UIManager::Start() {
   str = coco = coke = ice = sand = drink = false;
   str2 = coco2 = coke2 = ice2 = sand2 = drink2 = false;
 
-  const bool zh = LocalizationManager::GetInstance().language == "zh";
+  const std::string* level = LocalizationManager::GetInstance().GetValue("level");
   if (engine::Text* label = LevelTxt.get())
-    label->text = std::string(zh ? " 关卡  " : " Level  ") + std::to_string(saved::currentLevel());
+    label->text =
+        " " + (level ? *level : std::string()) + "  " + std::to_string(saved::currentLevel());
 
   if (prefs().getInt(saved::kFirstTime, saved::kFirstTimeDefault) == 0) {
     // Written before the hand shows: a player who leaves the first level early never sees it

@@ -100,6 +100,42 @@ void LocalizationText::describe(engine::Inspector& in) {
   in.field("key", key);
 }
 
+// ---- CaptionText ----
+
+void CaptionText::refresh() {
+  const LocalizationManager* manager = LocalizationManager::_instance().get();
+  if (!manager || (shownLanguage_ == manager->language && shownKey_ == key)) return;
+  auto* t = gameObject().GetComponent<engine::Text>();
+  if (!t) {
+    if (!reported_) engine::Log::error("CaptionText: " + gameObject().name + " has no text");
+    reported_ = true;
+    return;
+  }
+  // A missing key shows as an empty text, as on a localized text.
+  const std::string* value = manager->GetValue(key);
+  t->text = value ? *value : std::string();
+  shownLanguage_ = manager->language;
+  shownKey_ = key;
+}
+
+// Shown in the middle of a frame (a panel opening), the caption is written before the frame is
+// painted.
+void CaptionText::OnEnable() {
+  refresh();
+}
+
+void CaptionText::Start() {
+  refresh();
+}
+
+void CaptionText::Update() {
+  refresh();
+}
+
+void CaptionText::describe(engine::Inspector& in) {
+  in.field("key", key);
+}
+
 // ---- LocalizationImage ----
 
 void LocalizationImage::apply() {

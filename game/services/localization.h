@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,28 @@ class LocalizationText final : public engine::Component {
 
  private:
   engine::Text* label();
+  bool reported_ = false;  // a missing UI text is said once
+};
+
+/// A caption of the interface's own (a panel's heading, a button's caption, a badge) shown in the
+/// language in force from the table's text for `key`: written when it shows, when it starts and
+/// when the language or the key changes, and otherwise left alone. It only follows the language
+/// manager and never brings it into being (the first request may ask the host for the channel):
+/// until other code made it, the caption waits with the text it has.
+class CaptionText final : public engine::Component {
+ public:
+  std::string key;  ///< table key of the text to show
+
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void describe(engine::Inspector& in) override;
+  std::string_view className() const override { return "CaptionText"; }
+
+ private:
+  void refresh();
+  std::optional<std::string> shownLanguage_;  // of the text last written; none before the first
+  std::string shownKey_;
   bool reported_ = false;  // a missing UI text is said once
 };
 

@@ -220,4 +220,70 @@ TEST_F(LocalizedObjects, AnImageFirstShownInAnotherLanguageKeepsTheScenesPicture
   EXPECT_EQ(i.sprite.path, "My/scene");
 }
 
+/// Captions of the interface added to a run that has no language manager yet.
+class Captions : public ::testing::Test {
+ protected:
+  Captions() : assets(kTable), w(assets.path(), 7, false) {
+    w.frames(1);
+    game::Constant::instance->sChannel = "overseas";
+    w.lines.clear();
+  }
+  engine::Text& caption(const std::string& name, const std::string& key) {
+    engine::GameObject& o = w.engine.activeScene()->create(name);
+    auto& t = o.AddComponent<engine::Text>();
+    t.text = "as the scene stored it";
+    o.AddComponent<game::CaptionText>().key = key;
+    return t;
+  }
+  Assets assets;
+  World w;
+};
+
+TEST_F(Captions, WaitForTheLanguageManagerWithoutMakingItOrAskingTheChannel) {
+  engine::Text& t = caption("Heading", "start");
+  w.frames(3);
+  EXPECT_EQ(t.text, "as the scene stored it");
+  EXPECT_FALSE(LocalizationManager::_instance());
+  EXPECT_FALSE(w.engine.prefs().hasKey("lang"));
+  EXPECT_TRUE(w.linesWith("[info] getChannel").empty()) << w.joined();
+  // Other code's first request settles the language; the caption follows at the next frame.
+  EXPECT_EQ(LocalizationManager::GetInstance().language, "en");
+  w.frames(1);
+  EXPECT_EQ(t.text, "Start");
+  EXPECT_EQ(w.linesWith("[info] getChannel").size(), 1u) << w.joined();
+}
+
+TEST_F(Captions, FollowEverySwitchAndLeaveTheTextAloneBetweenSwitches) {
+  LocalizationManager::GetInstance().setLang("zh");
+  engine::Text& t = caption("Heading", "title");
+  engine::Text& lost = caption("Lost", "no such key");
+  w.frames(1);
+  EXPECT_EQ(t.text, "冰箱");
+  EXPECT_EQ(lost.text, "");
+  t.text = "written by other code";
+  w.frames(1);
+  EXPECT_EQ(t.text, "written by other code");
+  for (const auto& [lang, title] :
+       {std::pair{"en", "Fridge"}, std::pair{"fr", "Fridge"}, std::pair{"zh", "冰箱"}}) {
+    LocalizationManager::GetInstance().setLang(lang);
+    w.frames(1);
+    EXPECT_EQ(t.text, title) << lang;
+  }
+  // A new key is shown at the next frame too.
+  t.gameObject().GetComponent<game::CaptionText>()->key = "start";
+  w.frames(1);
+  EXPECT_EQ(t.text, "开始");
+}
+
+TEST_F(Captions, AreWrittenTheMomentTheyShow) {
+  LocalizationManager::GetInstance().setLang("en");
+  engine::Text& t = caption("Heading", "start");
+  t.gameObject().SetActive(false);
+  t.text = "hidden";
+  w.frames(1);
+  EXPECT_EQ(t.text, "hidden");
+  t.gameObject().SetActive(true);  // as a panel opens in the middle of a frame
+  EXPECT_EQ(t.text, "Start");
+}
+
 }  // namespace

@@ -44,6 +44,7 @@ TEST(LanguageResource, HoldsTheKeyOfEveryLocalizedTextInEveryScene) {
     w.engine.loadScene(scene);
     w.engine.forEachObject([&](engine::GameObject& o) {
       if (auto* text = o.GetComponent<game::LocalizationText>()) keys.insert(text->key);
+      if (auto* caption = o.GetComponent<game::CaptionText>()) keys.insert(caption->key);
       return true;
     });
   }
