@@ -268,20 +268,12 @@ std::vector<std::string> recordingHeader(const Options& options, uint64_t seed,
                                          const std::string& file) {
   const Options defaults;
   std::string replay = "fridgefill --headless --seed " + std::to_string(seed);
-  auto add = [&replay](const std::string& option, const std::string& value) {
-    replay += " " + option + " " + shellQuoted(value);
+  auto add = [&replay](std::string_view option, const std::string& value) {
+    replay += " " + std::string(option) + " " + shellQuoted(value);
   };
-  auto onOff = [](bool v) { return std::string(v ? "on" : "off"); };
-  if (!options.assets.empty()) add("--assets", options.assets);
-  if (options.testMode != defaults.testMode) add("--test-mode", onOff(options.testMode));
-  if (options.host != defaults.host) add("--host", options.host);
-  if (options.channel != defaults.channel) add("--channel", options.channel);
-  if (options.age != defaults.age) add("--age", std::to_string(options.age));
-  if (options.reward != defaults.reward) add("--reward", onOff(options.reward));
-  if (options.order != defaults.order) add("--order", onOff(options.order));
-  if (options.simVideo != defaults.simVideo) add("--sim-video", options.simVideo);
-  if (options.adsReady != defaults.adsReady) add("--ads", options.adsReady ? "ready" : "none");
-  if (options.firstScene != defaults.firstScene) add("--first-scene", options.firstScene);
+  // Every option the run depends on, where it differs from the default.
+  for (const OptionSpec& o : optionTable())
+    if (o.replayed && o.written(options) != o.written(defaults)) add(o.name, o.written(options));
   add("--script", file);
   const std::string save =
       options.prefs.empty()
