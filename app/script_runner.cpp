@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
@@ -80,21 +79,6 @@ LineRead readLine(std::istream& in, std::string& line, size_t max) {
     in.setstate(std::ios::badbit);
     return LineRead::Error;
   }
-}
-
-bool hasEnabledCollider(const GameObject& o) {
-  for (const auto& c : o.components())
-    if (auto* col = dynamic_cast<engine::Collider*>(c.get()); col && col->enabled()) return true;
-  return false;
-}
-
-/// Splits "Base#N" into base and index (0 when absent); false for a bad index.
-bool splitIndex(std::string_view s, std::string_view& base, int& index) {
-  size_t hash = s.rfind('#');
-  base = s.substr(0, hash);
-  index = 0;
-  if (hash == std::string_view::npos) return true;
-  return number(s.substr(hash + 1), index) && index >= 0;
 }
 
 constexpr std::string_view kAnimatorPrefix = "Animator.";
@@ -215,103 +199,6 @@ Driver::Step ScriptRunner::next(RunLoop&) {
 
 Selection ScriptRunner::select(std::string_view sel, std::string& error) const {
   return selectIn(engine_, sel, error);
-}
-
-engine::Button* buttonOf(const Selection& s) {
-  auto* btn = dynamic_cast<engine::Button*>(s.component);
-  if (!btn && s.object) btn = s.object->GetComponent<engine::Button>();
-  return btn;
-}
-
-Component* operationTarget(const Selection& s, std::string_view op) {
-  if (s.component && engine::findMethod(*s.component, op)) return s.component;
-  for (size_t i = 0; s.object && i < s.object->components().size(); ++i)
-    if (engine::findMethod(*s.object->components()[i], op)) return s.object->components()[i].get();
-  return nullptr;
-}
-
-Selection selectIn(const Engine& engine, std::string_view sel, std::string& error) {
-  Selection s;
-  std::string_view base = sel;
-  std::string_view follow;
-  auto resolveBase = [&](std::string_view b) -> Selection {
-    Selection out;
-    if (b.empty()) return out;
-    char kind = b.front();
-    if (kind == '@' || kind == '*' || kind == '!') {
-      std::string_view name;
-      int index = 0;
-      if (!splitIndex(b.substr(1), name, index)) return out;
-      int seen = 0;
-      engine.forEachObject([&](GameObject& o) {
-        if (kind != '*' && !o.activeInHierarchy()) return true;
-        Component* c = nullptr;
-        if (kind == '!') {
-          auto* btn = o.GetComponent<engine::Button>();
-          if (btn && btn->boundTo(name)) c = btn;
-        } else {
-          c = o.componentByClass(name);
-        }
-        if (!c) return true;
-        if (seen++ == index) {
-          out = {&o, c};
-          return false;
-        }
-        return true;
-      });
-      return out;
-    }
-    if (b.find('/') != std::string_view::npos) {
-      for (engine::Scene* scene : engine.scenes())
-        if (GameObject* o = scene->findPath(b)) return {o, nullptr};
-      return out;
-    }
-    engine.forEachObject([&](GameObject& o) {
-      if (o.name != b) return true;
-      out.object = &o;
-      return false;
-    });
-    return out;
-  };
-  s = resolveBase(base);
-  if (!s.object) {
-    // Not a whole name: try "base.field.field".
-    size_t dot = sel.find('.');
-    if (dot == std::string_view::npos) {
-      error = "no object matches " + std::string(sel);
-      return {};
-    }
-    base = sel.substr(0, dot);
-    follow = sel.substr(dot + 1);
-    s = resolveBase(base);
-    if (!s.object) {
-      error = "no object matches " + std::string(base);
-      return {};
-    }
-  }
-  while (!follow.empty()) {
-    size_t dot = follow.find('.');
-    std::string_view field = follow.substr(0, dot);
-    follow = dot == std::string_view::npos ? std::string_view() : follow.substr(dot + 1);
-    engine::FieldValue v;
-    if (s.component) v = engine::readField(*s.component, field);
-    for (size_t i = 0; !v.found && i < s.object->components().size(); ++i)
-      v = engine::readField(*s.object->components()[i], field);
-    if (!v.found || !v.isReference) {
-      error = "no reference field " + std::string(field) + " on " + s.object->name;
-      return {};
-    }
-    if (!v.reference) {
-      error = std::string(field) + " of " + s.object->name + " is null";
-      return {};
-    }
-    if (auto* o = dynamic_cast<GameObject*>(v.reference)) {
-      s = {o, nullptr};
-    } else if (auto* c = dynamic_cast<Component*>(v.reference)) {
-      s = {&c->gameObject(), c};
-    }
-  }
-  return s;
 }
 
 bool ScriptRunner::getCommand(std::string_view selText, std::string_view field, int lineNo) {

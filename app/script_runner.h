@@ -7,15 +7,10 @@
 #include <string_view>
 
 #include "app/run_loop.h"
+#include "app/selectors.h"
 #include "engine/core/engine.h"
 
 namespace app {
-
-/// What a selector picked: an object, and the component it named (if any).
-struct Selection {
-  engine::GameObject* object = nullptr;
-  engine::Component* component = nullptr;
-};
 
 /// Runs scripts as a driver of the run loop: each command queues its input on the engine and
 /// asks for the frames it needs; questions (`get`, `pref`, ...) are answered between frames.
@@ -74,15 +69,6 @@ class ScriptRunner final : public Driver {
   long framesLeft_ = 0;
   std::function<void()> then_;
 };
-
-/// Resolves a selector in `engine` as every script command does, or returns an empty selection
-/// and sets `error`.
-Selection selectIn(const engine::Engine& engine, std::string_view selector, std::string& error);
-/// The button `click SEL` reaches: the selected component if it is one, else the object's first.
-engine::Button* buttonOf(const Selection& selection);
-/// The component `call SEL OP` runs OP on: the selected one if it has OP, else the object's first
-/// that has it; null when none has.
-engine::Component* operationTarget(const Selection& selection, std::string_view op);
 
 /// Turns the escapes \\, \n, \r, \t and \xNN of a script argument into bytes.
 std::string unescape(std::string_view text);

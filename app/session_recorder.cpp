@@ -1,14 +1,13 @@
 // Session recording: input events as script commands, selectors that name what they reached.
 #include "app/session_recorder.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "app/selectors.h"
 #include "engine/core/inspector.h"
-#include "engine/physics/collider.h"
 #include "engine/platform/log.h"
 #include "engine/ui/ui.h"
 
@@ -19,116 +18,6 @@ using engine::InputEvent;
 using Command = SessionRecorder::Command;
 
 namespace {
-
-// A selector must stay one word of a script line.
-bool oneWord(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) return false;
-  }
-  return true;
-}
-
-std::string pathOf(const GameObject& o) {
-  std::string path = o.name;
-  for (const GameObject* p = o.parent(); p; p = p->parent()) path = p->name + "/" + path;
-  return path;
-}
-
-// What the runner would pick for `selector`, resolved now.
-Selection resolve(const Engine& engine, const std::string& selector) {
-  std::string ignored;
-  return oneWord(selector) ? selectIn(engine, selector, ignored) : Selection{};
-}
-
-// The place of `o` among the objects `counts` accepts, in hierarchy order, or -1.
-template <class Counts>
-int placeAmong(const Engine& engine, const GameObject& o, Counts counts) {
-  int seen = 0, index = -1;
-  engine.forEachObject([&](GameObject& each) {
-    if (!counts(each)) return true;
-    if (&each == &o) {
-      index = seen;
-      return false;
-    }
-    ++seen;
-    return true;
-  });
-  return index;
-}
-
-// "*Class", "*Class#N", "!Handler#N" ("" for no place).
-std::string indexed(char kind, const std::string& base, int index) {
-  if (index < 0) return {};
-  return std::string(1, kind) + base + (index > 0 ? "#" + std::to_string(index) : "");
-}
-
-// The first selector of `candidates` for which `same` holds of its resolution, or "".
-template <class Same>
-std::string firstResolving(const Engine& engine, const std::vector<std::string>& candidates,
-                           Same same) {
-  for (const std::string& c : candidates)
-    if (!c.empty() && same(resolve(engine, c))) return c;
-  return {};
-}
-
-// "*Class#N" for each class of `o`, the fewest objects before it first (its own game class
-// rather than "*MeshRenderer#57").
-std::vector<std::string> classCandidates(const Engine& engine, const GameObject& o) {
-  std::vector<std::pair<int, std::string>> ranked;
-  for (const auto& c : o.components()) {
-    const std::string cls(c->className());
-    const int index = placeAmong(
-        engine, o, [&](GameObject& each) { return each.componentByClass(cls) != nullptr; });
-    if (index >= 0) ranked.emplace_back(index, indexed('*', cls, index));
-  }
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
-  std::vector<std::string> out;
-  for (auto& r : ranked) out.push_back(std::move(r.second));
-  return out;
-}
-
-// A selector naming `o` for `down`/`up`: its path from the root, else one of its classes.
-std::string objectSelector(const Engine& engine, const GameObject& o) {
-  std::vector<std::string> candidates{pathOf(o)};
-  for (std::string& c : classCandidates(engine, o)) candidates.push_back(std::move(c));
-  return firstResolving(engine, candidates, [&](const Selection& s) { return s.object == &o; });
-}
-
-// A selector whose `click` reaches `b`: the path, a handler it is bound to, its class.
-std::string buttonSelector(const Engine& engine, const engine::Button& b) {
-  const GameObject& o = b.gameObject();
-  std::vector<std::string> candidates{pathOf(o)};
-  for (const engine::Button::Binding& binding : b.onClick)
-    candidates.push_back(indexed('!', binding.method, placeAmong(engine, o, [&](GameObject& each) {
-                                   const auto* first = each.GetComponent<engine::Button>();
-                                   return each.activeInHierarchy() && first &&
-                                          first->boundTo(binding.method);
-                                 })));
-  for (std::string& c : classCandidates(engine, o)) candidates.push_back(std::move(c));
-  return firstResolving(engine, candidates, [&](const Selection& s) { return buttonOf(s) == &b; });
-}
-
-// A selector whose `call SEL OP` runs OP on `c`.
-std::string componentSelector(const Engine& engine, const engine::Component& c,
-                              const std::string& op) {
-  const GameObject& o = c.gameObject();
-  std::vector<std::string> candidates{pathOf(o)};
-  const std::string cls(c.className());
-  candidates.push_back(indexed('*', cls, placeAmong(engine, o, [&](GameObject& each) {
-                                 return each.componentByClass(cls) != nullptr;
-                               })));
-  return firstResolving(engine, candidates,
-                        [&](const Selection& s) { return operationTarget(s, op) == &c; });
-}
-
-bool hasEnabledCollider(const GameObject& o) {
-  for (const auto& c : o.components())
-    if (auto* col = dynamic_cast<engine::Collider*>(c.get()); col && col->enabled()) return true;
-  return false;
-}
 
 std::string number(float v) {
   return engine::formatValue(v);  // the shortest form that reads back as the same float
