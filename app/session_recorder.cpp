@@ -23,26 +23,28 @@ std::string number(float v) {
   return engine::formatValue(v);  // the shortest form that reads back as the same float
 }
 
-std::string tapAt(const InputEvent& ev) {
-  return "tap " + number(ev.x) + " " + number(ev.y);
+// A command of the script language with its arguments, and the frames it runs in a replay,
+// both from the command table.
+Command scriptCommand(CommandId id, const std::string& arguments = {},
+                      std::vector<std::string> notes = {}) {
+  const CommandSpec& c = command(id);
+  return {std::string(c.name) + (arguments.empty() ? "" : " " + arguments), c.frames,
+          std::move(notes)};
+}
+
+std::string framesLine(long n) {
+  return scriptCommand(CommandId::Frames, std::to_string(n)).text;
+}
+
+std::string tapAt(float x, float y) {
+  return scriptCommand(CommandId::Tap, number(x) + " " + number(y)).text;
 }
 
 // A pointer event whose target no selector names: a tap at its point reaches the same thing,
 // though the press and the release then come a frame apart.
 Command tapInstead(const InputEvent& ev, const std::string& what) {
-  return {tapAt(ev), 2, {"# no selector names " + what + "; a tap at its point stands for it"}};
-}
-
-const char* keyName(engine::Key k) {
-  switch (k) {
-    case engine::Key::Left:
-      return "left";
-    case engine::Key::Right:
-      return "right";
-    case engine::Key::Escape:
-      break;
-  }
-  return "escape";
+  return scriptCommand(CommandId::Tap, number(ev.x) + " " + number(ev.y),
+                       {"# no selector names " + what + "; a tap at its point stands for it"});
 }
 
 bool plainShellWord(const std::string& s) {
@@ -197,7 +199,7 @@ void SessionRecorder::line(const std::string& text) {
 
 void SessionRecorder::catchUp(long frame) {
   if (written_ >= frame - 1) return;
-  line("frames " + std::to_string(frame - 1 - written_));
+  line(framesLine(frame - 1 - written_));
   written_ = frame - 1;
 }
 
@@ -225,13 +227,14 @@ Command SessionRecorder::encode(const InputEvent& ev, const engine::InputOutcome
       // (written then), and a press that reached nothing has nothing to release.
       if (GameObject* o = outcome.pressed) {
         const std::string sel = objectSelector(engine_, *o);
-        return sel.empty() ? tapInstead(ev, o->name) : Command{"down " + sel, 1, {}};
+        return sel.empty() ? tapInstead(ev, o->name) : scriptCommand(CommandId::Down, sel);
       }
       return {};
     case InputEvent::Type::PointerUp:
       if (engine::Button* b = outcome.clicked) {
         const std::string sel = buttonSelector(engine_, *b);
-        return sel.empty() ? tapInstead(ev, b->gameObject().name) : Command{"click " + sel, 1, {}};
+        return sel.empty() ? tapInstead(ev, b->gameObject().name)
+                           : scriptCommand(CommandId::Click, sel);
       }
       if (GameObject* o = outcome.released) {
         // A release on an inactive object reaches nothing (its components are asleep).
@@ -243,7 +246,7 @@ Command SessionRecorder::encode(const InputEvent& ev, const engine::InputOutcome
                   0,
                   {"# the release on " + sel + " is left out: its collider is off, and `up` " +
                    "would be ignored"}};
-        return {"up " + sel, 1, {}};
+        return scriptCommand(CommandId::Up, sel);
       }
       return {};  // a release after a press on nothing (or one that slid off its button)
     case InputEvent::Type::PressObject:
@@ -258,7 +261,7 @@ Command SessionRecorder::encode(const InputEvent& ev, const engine::InputOutcome
                 {"# a press or release on " + o->name +
                  " is left out: "
                  "no selector names it"}};
-      return {(press ? "down " : "up ") + sel, 1, {}};
+      return scriptCommand(press ? CommandId::Down : CommandId::Up, sel);
     }
     case InputEvent::Type::ClickButton: {
       engine::Button* b = outcome.clicked;
@@ -270,7 +273,7 @@ Command SessionRecorder::encode(const InputEvent& ev, const engine::InputOutcome
                 {"# a click of " + b->gameObject().name +
                  " is left out: no selector "
                  "names it"}};
-      return {"click " + sel, 1, {}};
+      return scriptCommand(CommandId::Click, sel);
     }
     case InputEvent::Type::CallOperation: {
       engine::Component* c = ev.component.get();
@@ -282,21 +285,23 @@ Command SessionRecorder::encode(const InputEvent& ev, const engine::InputOutcome
                 0,
                 {"# a call of " + ev.method + " on " + c->gameObject().name +
                  " is left out: no selector names it"}};
-      std::string text = "call " + sel + " " + ev.method;
+      std::string arguments = sel + " " + ev.method;
       // An operation without an argument ignored the one it was given.
-      if (call.takesText && !ev.argument.empty()) text += " " + escapeArgument(ev.argument);
-      return {text, 1, {}};
+      if (call.takesText && !ev.argument.empty()) arguments += " " + escapeArgument(ev.argument);
+      return scriptCommand(CommandId::Call, arguments);
     }
     case InputEvent::Type::KeyChange:
       // The back key's click comes again from the key in a replay: it is not written.
-      return {std::string("key ") + keyName(ev.key) + (ev.down ? " down" : " up"), 0, {}};
+      return scriptCommand(CommandId::Key,
+                           std::string(keyName(ev.key)) + (ev.down ? " down" : " up"));
     case InputEvent::Type::TouchMove:
-      return {"touch " + number(ev.x) + " " + number(ev.y), 0, {}};
+      return scriptCommand(CommandId::Touch, number(ev.x) + " " + number(ev.y));
     case InputEvent::Type::FocusChange:
       // No command changes the focus: what a lost focus clicked is written as that click.
       if (engine::Button* b = outcome.clicked) {
         const std::string sel = buttonSelector(engine_, *b);
-        if (!sel.empty()) return {"click " + sel, 1, {"# the window lost its focus"}};
+        if (!sel.empty())
+          return scriptCommand(CommandId::Click, sel, {"# the window lost its focus"});
         return {{},
                 0,
                 {"# a lost focus clicked " + b->gameObject().name +
@@ -349,8 +354,8 @@ void SessionRecorder::frameDone() {
   // frame is still free for it.
   if (press_->release && written_ <= frame - 2) {
     catchUp(frame - 1);
-    line("tap " + number(press_->x) + " " + number(press_->y));
-    written_ = frame;
+    line(tapAt(press_->x, press_->y));
+    written_ += command(CommandId::Tap).frames;  // the press's frame and this one
     press_.reset();
     return;
   }
@@ -360,9 +365,9 @@ void SessionRecorder::frameDone() {
 void SessionRecorder::hostReport(const std::string& method, const std::string& argument) {
   if (finished_) return;
   settlePress();  // it reaches the next frame: a press of the last one is no tap
-  std::string text = "host " + method;
-  if (!argument.empty()) text += " " + escapeArgument(argument);
-  write({text, 0, {}}, liveFrame() + 1);
+  std::string arguments = method;
+  if (!argument.empty()) arguments += " " + escapeArgument(argument);
+  write(scriptCommand(CommandId::Host, arguments), liveFrame() + 1);
 }
 
 void SessionRecorder::finish() {
@@ -370,8 +375,8 @@ void SessionRecorder::finish() {
   settlePress();
   finished_ = true;
   const long frames = liveFrame();
-  if (written_ < frames) line("frames " + std::to_string(frames - written_));
-  line("quit");
+  if (written_ < frames) line(framesLine(frames - written_));
+  line(scriptCommand(CommandId::Quit).text);
   engine_.setInputObserver(nullptr);
 }
 
