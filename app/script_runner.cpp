@@ -363,7 +363,7 @@ const CommandSpec ScriptRunner::kCommands[] = {
     {CommandId::Call, "call", "SEL OP [ARG]", 1,
      "run operation OP of SEL's component in the next frame", true, &ScriptRunner::callCommand},
     {CommandId::Host, "host", "METHOD [ARG]", 0,
-     "deliver a host report (RewardSuccess, buySuccess, budan ARG) before the next frame", true,
+     "deliver RewardSuccess, buySuccess or budan ARG before the next frame", true,
      &ScriptRunner::hostCommand},
     {CommandId::Get, "get", "SEL FIELD", 0, "print SEL.FIELD = VALUE", false,
      &ScriptRunner::getCommand},
