@@ -460,7 +460,7 @@ bool ScriptRunner::pressCommand(const CommandSpec& self, std::string_view rest, 
   return true;
 }
 
-bool ScriptRunner::clickCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::clickCommand(const CommandSpec& self, std::string_view rest, int lineNo) {
   std::string err;
   std::string_view selText = word(rest);
   Selection s = select(selText, err);
@@ -472,7 +472,7 @@ bool ScriptRunner::clickCommand(const CommandSpec&, std::string_view rest, int l
     return true;
   }
   engine_.queueClick(*btn);
-  after(1);
+  after(self.frames);
   return true;
 }
 
@@ -523,7 +523,7 @@ bool ScriptRunner::waitCommand(const CommandSpec&, std::string_view rest, int li
   return true;
 }
 
-bool ScriptRunner::callCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::callCommand(const CommandSpec& self, std::string_view rest, int lineNo) {
   std::string err;
   std::string_view selText = word(rest), op = word(rest);
   std::string arg = unescape(trim(rest));
@@ -535,7 +535,7 @@ bool ScriptRunner::callCommand(const CommandSpec&, std::string_view rest, int li
   if (!arg.empty() && !call.takesText) return fail(lineNo, std::string(op) + " takes no argument");
   // It runs inside the next frame, like a click handler, so a load it asks for waits.
   engine_.queueCall(*target, std::string(op), std::move(arg));
-  after(1);
+  after(self.frames);
   return true;
 }
 
