@@ -125,14 +125,6 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
      nullptr},
 }};
 
-// A replay line can only name an option it can write back.
-constexpr bool everyReplayedOptionIsWritten() {
-  for (const OptionSpec& o : kOptions)
-    if (!o.read || (o.replayed && !o.written)) return false;
-  return true;
-}
-static_assert(everyReplayedOptionIsWritten());
-
 const OptionSpec* findOption(std::string_view name) {
   for (const OptionSpec& o : kOptions)
     if (o.name == name) return &o;
@@ -144,7 +136,7 @@ constexpr size_t kSynopsisWidth = 89;
 // The help text of every option starts in this column (a longer name pushes it on).
 constexpr size_t kHelpColumn = 23;
 
-std::string written(const OptionSpec& o) {
+std::string spelled(const OptionSpec& o) {  // "--seed N"
   return std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
 }
 
@@ -194,7 +186,7 @@ void printUsage(std::ostream& out, const std::string& assetsDefault) {
   const std::string lead = "usage: fridgefill";
   std::string line = lead;
   for (const OptionSpec& o : kOptions) {
-    const std::string item = "[" + written(o) + "]";
+    const std::string item = "[" + spelled(o) + "]";
     if (line.size() > lead.size() && line.size() + 1 + item.size() > kSynopsisWidth) {
       out << line << "\n";
       line = std::string(lead.size(), ' ');
@@ -208,7 +200,7 @@ void printUsage(std::ostream& out, const std::string& assetsDefault) {
         o.defaultNow ? o.defaultNow(assetsDefault) : std::string(o.byDefault);
     if (o.defaultNow || !byDefault.empty())
       text += (text.ends_with('\n') ? "" : "; ") + std::string("default: ") + byDefault;
-    std::string left = "  " + written(o);
+    std::string left = "  " + spelled(o);
     left += std::string(left.size() + 2 > kHelpColumn ? 2 : kHelpColumn - left.size(), ' ');
     for (size_t at = 0;;) {
       const size_t end = text.find('\n', at);

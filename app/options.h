@@ -52,7 +52,8 @@ struct OptionSpec {
   bool replayed;
   /// Reads `value` into `options` (flags get ""); false for a bad value.
   bool (*read)(Options& options, const std::string& value);
-  /// The option's value in `options` as the command line takes it back (replayed options).
+  /// The option's value in `options` as the command line takes it back; set for the replayed
+  /// options (null for the others).
   std::string (*written)(const Options& options);
 };
 

@@ -95,6 +95,7 @@ TEST(OptionTable, EveryOptionAReplayNeedsComesBackFromTheReplayLine) {
   options.screenshot = "last.png";
   for (const app::OptionSpec& o : app::optionTable()) {
     if (!o.replayed) continue;
+    ASSERT_NE(o.written, nullptr) << o.name << " is replayed but cannot be written back";
     ASSERT_TRUE(changed.contains(o.name)) << "no changed value for " << o.name;
     ASSERT_TRUE(o.read(options, changed.at(o.name))) << o.name;
     ASSERT_NE(o.written(options), o.written(app::Options{})) << o.name;
