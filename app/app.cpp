@@ -121,6 +121,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   const Options& opt = *parsed;
   if (opt.help) {
     printUsage(out, defaultAssets());
+    out << "\n";
+    printCommands(out);
     return 0;
   }
   if (opt.version) {

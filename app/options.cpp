@@ -1,10 +1,10 @@
-// Command-line parsing: every option takes its value as the next argument.
+// The command line as one table: parsing, the usage text and the replay line of a recording all
+// read it. Every option takes its value as the next argument (or after '=').
 #include "app/options.h"
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
-#include <functional>
-#include <map>
 
 namespace app {
 namespace {
@@ -15,56 +15,139 @@ bool parseNumber(const std::string& s, T& out) {
   return !s.empty() && res.ec == std::errc() && res.ptr == s.data() + s.size();
 }
 
-bool onOff(const std::string& v, bool& out) {
-  if (v == "on") return out = true, true;
-  if (v == "off") return out = false, true;
-  return false;
+std::string onOffText(bool v) {
+  return v ? "on" : "off";
+}
+
+// Readers and writers of one field, for the table.
+template <bool Options::*Field>
+bool setFlag(Options& o, const std::string&) {
+  return o.*Field = true;
+}
+template <std::string Options::*Field>
+bool readName(Options& o, const std::string& v) {  // a file, folder or scene: not empty
+  return o.*Field = v, !v.empty();
+}
+template <std::string Options::*Field>
+bool readAny(Options& o, const std::string& v) {
+  return o.*Field = v, true;
+}
+template <bool Options::*Field>
+bool readOnOff(Options& o, const std::string& v) {
+  if (v != "on" && v != "off") return false;
+  o.*Field = v == "on";
+  return true;
+}
+template <std::string Options::*Field>
+std::string writeText(const Options& o) {
+  return o.*Field;
+}
+template <bool Options::*Field>
+std::string writeOnOff(const Options& o) {
+  return onOffText(o.*Field);
+}
+
+constexpr int kOptionCount = 19;
+
+// name, value, help ('\n': next line), default, default found at run time, replayed, read, written
+constexpr std::array<OptionSpec, kOptionCount> kOptions{{
+    {"--headless", "", "run without a window (fixed 1/60 s frames)", "window", nullptr, false,
+     &setFlag<&Options::headless>, nullptr},
+    {"--script", "FILE|-", "run the commands of FILE (or standard input)", "none", nullptr, false,
+     &readName<&Options::script>, nullptr},
+    {"--prefs", "FILE", "preference store", "",
+     [](const std::string&) { return defaultPrefsPath(); }, false, &readName<&Options::prefs>,
+     nullptr},
+    {"--assets", "DIR", "packaged resources", "",
+     [](const std::string& assetsDefault) { return assetsDefault; }, true,
+     &readName<&Options::assets>, &writeText<&Options::assets>},
+    {"--seed", "N", "seed of the shared random generator", "from the clock", nullptr, false,
+     [](Options& o, const std::string& v) {
+       uint64_t s = 0;
+       if (!parseNumber(v, s)) return false;
+       o.seed = s;
+       return true;
+     },
+     nullptr},
+    {"--test-mode", "on|off", "the host bridge's test mode", "off", nullptr, true,
+     &readOnOff<&Options::testMode>, &writeOnOff<&Options::testMode>},
+    {"--host", "none|sim", "none: not Android; sim: simulated host app", "none", nullptr, true,
+     [](Options& o, const std::string& v) {
+       return (v == "none" || v == "sim") && (o.host = v, true);
+     },
+     &writeText<&Options::host>},
+    {"--channel", "NAME", "channel the simulated host reports", "xiaomi", nullptr, true,
+     &readAny<&Options::channel>, &writeText<&Options::channel>},
+    {"--age", "N", "age rating the simulated host reports", "8", nullptr, true,
+     [](Options& o, const std::string& v) { return parseNumber(v, o.age); },
+     [](const Options& o) { return std::to_string(o.age); }},
+    {"--reward", "on|off", "rewarded videos offered by the simulated host", "on", nullptr, true,
+     &readOnOff<&Options::reward>, &writeOnOff<&Options::reward>},
+    {"--order", "on|off", "purchases offered by the simulated host", "off", nullptr, true,
+     &readOnOff<&Options::order>, &writeOnOff<&Options::order>},
+    {"--sim-video", "auto|manual",
+     "auto: videos and orders finish before the next frame;\n"
+     "manual: when a script says `host ...`, or (a video) when\n"
+     "the window's video card has played",
+     "auto", nullptr, true,
+     [](Options& o, const std::string& v) {
+       return (v == "auto" || v == "manual") && (o.simVideo = v, true);
+     },
+     &writeText<&Options::simVideo>},
+    {"--ads", "ready|none", "an interstitial is ready once cached, or never", "ready", nullptr,
+     true,
+     [](Options& o, const std::string& v) {
+       if (v != "ready" && v != "none") return false;
+       o.adsReady = v == "ready";
+       return true;
+     },
+     [](const Options& o) { return std::string(o.adsReady ? "ready" : "none"); }},
+    {"--first-scene", "NAME", "scene the build opens first", "health", nullptr, true,
+     &readName<&Options::firstScene>, &writeText<&Options::firstScene>},
+    {"--frames", "N", "run N frames (after the script, if any), then stop;\n",
+     "600 headless without a script, unlimited in the window", nullptr, false,
+     [](Options& o, const std::string& v) {
+       long n = 0;
+       if (!parseNumber(v, n) || n < 0) return false;
+       o.frames = n;
+       return true;
+     },
+     nullptr},
+    {"--screenshot", "FILE", "save a PNG of the last frame when stopping (window)", "", nullptr,
+     false, &readName<&Options::screenshot>, nullptr},
+    {"--record", "FILE",
+     "write the session's input to FILE as a script that replays it\n"
+     "(--headless --script FILE with the same --seed); until the\n"
+     "run ends it is .FILE.tmp-XXXXXX beside FILE",
+     "none", nullptr, false, &readName<&Options::record>, nullptr},
+    {"--help", "", "this text", "", nullptr, false, &setFlag<&Options::help>, nullptr},
+    {"--version", "", "the program version", "", nullptr, false, &setFlag<&Options::version>,
+     nullptr},
+}};
+
+const OptionSpec* findOption(std::string_view name) {
+  for (const OptionSpec& o : kOptions)
+    if (o.name == name) return &o;
+  return nullptr;
+}
+
+// The synopsis wraps before a line would pass this column.
+constexpr size_t kSynopsisWidth = 89;
+// The help text of every option starts in this column (a longer name pushes it on).
+constexpr size_t kHelpColumn = 23;
+
+std::string spelled(const OptionSpec& o) {  // "--seed N"
+  return std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
 }
 
 }  // namespace
 
+std::span<const OptionSpec> optionTable() {
+  return kOptions;
+}
+
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  using Setter = std::function<bool(const std::string&)>;
-  const std::map<std::string, Setter> valued = {
-      {"--script", [&](const std::string& v) { return o.script = v, !v.empty(); }},
-      {"--prefs", [&](const std::string& v) { return o.prefs = v, !v.empty(); }},
-      {"--assets", [&](const std::string& v) { return o.assets = v, !v.empty(); }},
-      {"--seed",
-       [&](const std::string& v) {
-         uint64_t s = 0;
-         if (!parseNumber(v, s)) return false;
-         o.seed = s;
-         return true;
-       }},
-      {"--test-mode", [&](const std::string& v) { return onOff(v, o.testMode); }},
-      {"--host",
-       [&](const std::string& v) { return (v == "none" || v == "sim") && (o.host = v, true); }},
-      {"--channel", [&](const std::string& v) { return o.channel = v, true; }},
-      {"--age", [&](const std::string& v) { return parseNumber(v, o.age); }},
-      {"--reward", [&](const std::string& v) { return onOff(v, o.reward); }},
-      {"--order", [&](const std::string& v) { return onOff(v, o.order); }},
-      {"--sim-video",
-       [&](const std::string& v) {
-         return (v == "auto" || v == "manual") && (o.simVideo = v, true);
-       }},
-      {"--ads",
-       [&](const std::string& v) {
-         if (v != "ready" && v != "none") return false;
-         o.adsReady = v == "ready";
-         return true;
-       }},
-      {"--first-scene", [&](const std::string& v) { return o.firstScene = v, !v.empty(); }},
-      {"--frames",
-       [&](const std::string& v) {
-         long n = 0;
-         if (!parseNumber(v, n) || n < 0) return false;
-         o.frames = n;
-         return true;
-       }},
-      {"--screenshot", [&](const std::string& v) { return o.screenshot = v, !v.empty(); }},
-      {"--record", [&](const std::string& v) { return o.record = v, !v.empty(); }},
-  };
   for (size_t i = 0; i < args.size(); ++i) {
     std::string a = args[i];
     std::optional<std::string> inlineValue;
@@ -72,21 +155,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       inlineValue = a.substr(eq + 1);
       a = a.substr(0, eq);
     }
-    if (a == "--headless" || a == "--help" || a == "--version") {
-      if (inlineValue) {
-        error = "option " + a + " takes no value";
-        return std::nullopt;
-      }
-      (a == "--headless" ? o.headless : a == "--help" ? o.help : o.version) = true;
-      continue;
-    }
-    auto it = valued.find(a);
-    if (it == valued.end()) {
+    const OptionSpec* spec = findOption(a);
+    if (!spec) {
       error = "unknown option " + a;
       return std::nullopt;
     }
     std::string value;
-    if (inlineValue) {
+    if (spec->value.empty()) {
+      if (inlineValue) {
+        error = "option " + a + " takes no value";
+        return std::nullopt;
+      }
+    } else if (inlineValue) {
       value = *inlineValue;
     } else if (i + 1 < args.size()) {
       value = args[++i];
@@ -94,7 +174,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       error = "option " + a + " needs a value";
       return std::nullopt;
     }
-    if (!it->second(value)) {
+    if (!spec->read(o, value)) {
       error = "bad value for " + a + ": '" + value + "'";
       return std::nullopt;
     }
@@ -103,41 +183,33 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 }
 
 void printUsage(std::ostream& out, const std::string& assetsDefault) {
-  out << "usage: fridgefill [--headless] [--script FILE|-] [--prefs FILE] [--assets DIR] [--seed "
-         "N]\n"
-         "                  [--test-mode on|off] [--host none|sim] [--channel NAME] [--age N]\n"
-         "                  [--reward on|off] [--order on|off] [--sim-video auto|manual]\n"
-         "                  [--ads ready|none] [--first-scene NAME] [--frames N]\n"
-         "                  [--screenshot FILE] [--record FILE] [--help] [--version]\n"
-         "\n"
-         "  --headless           run without a window (fixed 1/60 s frames); default: window\n"
-         "  --script FILE|-      run the commands of FILE (or standard input); default: none\n"
-         "  --prefs FILE         preference store; default: "
-      << defaultPrefsPath()
-      << "\n"
-         "  --assets DIR         packaged resources; default: "
-      << assetsDefault
-      << "\n"
-         "  --seed N             seed of the shared random generator; default: from the clock\n"
-         "  --test-mode on|off   the host bridge's test mode; default: off\n"
-         "  --host none|sim      none: not Android; sim: simulated host app; default: none\n"
-         "  --channel NAME       channel the simulated host reports; default: xiaomi\n"
-         "  --age N              age rating the simulated host reports; default: 8\n"
-         "  --reward on|off      rewarded videos offered by the simulated host; default: on\n"
-         "  --order on|off       purchases offered by the simulated host; default: off\n"
-         "  --sim-video auto|manual  auto: videos and orders finish before the next frame;\n"
-         "                       manual: when a script says `host ...`, or (a video) when\n"
-         "                       the window's video card has played; default: auto\n"
-         "  --ads ready|none     an interstitial is ready once cached, or never; default: ready\n"
-         "  --first-scene NAME   scene the build opens first; default: health\n"
-         "  --frames N           run N frames (after the script, if any), then stop;\n"
-         "                       default: 600 headless without a script, unlimited in the window\n"
-         "  --screenshot FILE    save a PNG of the last frame when stopping (window)\n"
-         "  --record FILE        write the session's input to FILE as a script that replays it\n"
-         "                       (--headless --script FILE with the same --seed); until the\n"
-         "                       run ends it is .FILE.tmp-XXXXXX beside FILE; default: none\n"
-         "  --help               this text\n"
-         "  --version            the program version\n";
+  const std::string lead = "usage: fridgefill";
+  std::string line = lead;
+  for (const OptionSpec& o : kOptions) {
+    const std::string item = "[" + spelled(o) + "]";
+    if (line.size() > lead.size() && line.size() + 1 + item.size() > kSynopsisWidth) {
+      out << line << "\n";
+      line = std::string(lead.size(), ' ');
+    }
+    line += " " + item;
+  }
+  out << line << "\n\n";
+  for (const OptionSpec& o : kOptions) {
+    std::string text(o.help);
+    const std::string byDefault =
+        o.defaultNow ? o.defaultNow(assetsDefault) : std::string(o.byDefault);
+    if (o.defaultNow || !byDefault.empty())
+      text += (text.ends_with('\n') ? "" : "; ") + std::string("default: ") + byDefault;
+    std::string left = "  " + spelled(o);
+    left += std::string(left.size() + 2 > kHelpColumn ? 2 : kHelpColumn - left.size(), ' ');
+    for (size_t at = 0;;) {
+      const size_t end = text.find('\n', at);
+      out << left << text.substr(at, end - at) << "\n";
+      if (end == std::string::npos) break;
+      at = end + 1;
+      left = std::string(kHelpColumn, ' ');
+    }
+  }
 }
 
 std::string defaultPrefsPath() {

@@ -3,10 +3,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
@@ -80,21 +80,6 @@ LineRead readLine(std::istream& in, std::string& line, size_t max) {
     in.setstate(std::ios::badbit);
     return LineRead::Error;
   }
-}
-
-bool hasEnabledCollider(const GameObject& o) {
-  for (const auto& c : o.components())
-    if (auto* col = dynamic_cast<engine::Collider*>(c.get()); col && col->enabled()) return true;
-  return false;
-}
-
-/// Splits "Base#N" into base and index (0 when absent); false for a bad index.
-bool splitIndex(std::string_view s, std::string_view& base, int& index) {
-  size_t hash = s.rfind('#');
-  base = s.substr(0, hash);
-  index = 0;
-  if (hash == std::string_view::npos) return true;
-  return number(s.substr(hash + 1), index) && index >= 0;
 }
 
 constexpr std::string_view kAnimatorPrefix = "Animator.";
@@ -217,104 +202,7 @@ Selection ScriptRunner::select(std::string_view sel, std::string& error) const {
   return selectIn(engine_, sel, error);
 }
 
-engine::Button* buttonOf(const Selection& s) {
-  auto* btn = dynamic_cast<engine::Button*>(s.component);
-  if (!btn && s.object) btn = s.object->GetComponent<engine::Button>();
-  return btn;
-}
-
-Component* operationTarget(const Selection& s, std::string_view op) {
-  if (s.component && engine::findMethod(*s.component, op)) return s.component;
-  for (size_t i = 0; s.object && i < s.object->components().size(); ++i)
-    if (engine::findMethod(*s.object->components()[i], op)) return s.object->components()[i].get();
-  return nullptr;
-}
-
-Selection selectIn(const Engine& engine, std::string_view sel, std::string& error) {
-  Selection s;
-  std::string_view base = sel;
-  std::string_view follow;
-  auto resolveBase = [&](std::string_view b) -> Selection {
-    Selection out;
-    if (b.empty()) return out;
-    char kind = b.front();
-    if (kind == '@' || kind == '*' || kind == '!') {
-      std::string_view name;
-      int index = 0;
-      if (!splitIndex(b.substr(1), name, index)) return out;
-      int seen = 0;
-      engine.forEachObject([&](GameObject& o) {
-        if (kind != '*' && !o.activeInHierarchy()) return true;
-        Component* c = nullptr;
-        if (kind == '!') {
-          auto* btn = o.GetComponent<engine::Button>();
-          if (btn && btn->boundTo(name)) c = btn;
-        } else {
-          c = o.componentByClass(name);
-        }
-        if (!c) return true;
-        if (seen++ == index) {
-          out = {&o, c};
-          return false;
-        }
-        return true;
-      });
-      return out;
-    }
-    if (b.find('/') != std::string_view::npos) {
-      for (engine::Scene* scene : engine.scenes())
-        if (GameObject* o = scene->findPath(b)) return {o, nullptr};
-      return out;
-    }
-    engine.forEachObject([&](GameObject& o) {
-      if (o.name != b) return true;
-      out.object = &o;
-      return false;
-    });
-    return out;
-  };
-  s = resolveBase(base);
-  if (!s.object) {
-    // Not a whole name: try "base.field.field".
-    size_t dot = sel.find('.');
-    if (dot == std::string_view::npos) {
-      error = "no object matches " + std::string(sel);
-      return {};
-    }
-    base = sel.substr(0, dot);
-    follow = sel.substr(dot + 1);
-    s = resolveBase(base);
-    if (!s.object) {
-      error = "no object matches " + std::string(base);
-      return {};
-    }
-  }
-  while (!follow.empty()) {
-    size_t dot = follow.find('.');
-    std::string_view field = follow.substr(0, dot);
-    follow = dot == std::string_view::npos ? std::string_view() : follow.substr(dot + 1);
-    engine::FieldValue v;
-    if (s.component) v = engine::readField(*s.component, field);
-    for (size_t i = 0; !v.found && i < s.object->components().size(); ++i)
-      v = engine::readField(*s.object->components()[i], field);
-    if (!v.found || !v.isReference) {
-      error = "no reference field " + std::string(field) + " on " + s.object->name;
-      return {};
-    }
-    if (!v.reference) {
-      error = std::string(field) + " of " + s.object->name + " is null";
-      return {};
-    }
-    if (auto* o = dynamic_cast<GameObject*>(v.reference)) {
-      s = {o, nullptr};
-    } else if (auto* c = dynamic_cast<Component*>(v.reference)) {
-      s = {&c->gameObject(), c};
-    }
-  }
-  return s;
-}
-
-bool ScriptRunner::getCommand(std::string_view selText, std::string_view field, int lineNo) {
+bool ScriptRunner::getField(std::string_view selText, std::string_view field, int lineNo) {
   std::string err;
   Selection s = select(selText, err);
   if (!s.object) return fail(lineNo, err);
@@ -355,8 +243,8 @@ bool ScriptRunner::getCommand(std::string_view selText, std::string_view field, 
   return true;
 }
 
-bool ScriptRunner::setCommand(std::string_view selText, std::string_view field,
-                              std::string_view value, int lineNo) {
+bool ScriptRunner::setField(std::string_view selText, std::string_view field,
+                            std::string_view value, int lineNo) {
   std::string err;
   Selection s = select(selText, err);
   if (!s.object) return fail(lineNo, err);
@@ -452,199 +340,327 @@ bool ScriptRunner::pressOn(GameObject& o, std::string_view selText, bool press, 
   return true;
 }
 
+// name, arguments, frames, help, recorded, handler
+const CommandSpec ScriptRunner::kCommands[] = {
+    {CommandId::Press, "press", "SEL", 2, "down SEL, then up SEL", false,
+     &ScriptRunner::pressCommand},
+    {CommandId::Down, "down", "SEL", 1, "press on SEL's collider, then one frame", true,
+     &ScriptRunner::pressCommand},
+    {CommandId::Up, "up", "SEL", 1, "release on SEL's collider, then one frame", true,
+     &ScriptRunner::pressCommand},
+    {CommandId::Click, "click", "SEL", 1, "click SEL's button, then one frame", true,
+     &ScriptRunner::clickCommand},
+    {CommandId::Tap, "tap", "X Y", 2, "pointer down at screen pixel X Y, frame, up there, frame",
+     true, &ScriptRunner::tapCommand},
+    {CommandId::Key, "key", "left|right|escape down|up", 0, "hold or release a key", true,
+     &ScriptRunner::keyCommand},
+    {CommandId::Touch, "touch", "DX DY", 0, "one touch moving by DX DY pixels in the next frame",
+     true, &ScriptRunner::touchCommand},
+    {CommandId::Frames, "frames", "N", kFramesFromArgument, "N frames of 1/60 s", true,
+     &ScriptRunner::framesCommand},
+    {CommandId::Wait, "wait", "S", kFramesFromArgument,
+     "1/60 s frames until S seconds of real time have passed", false, &ScriptRunner::waitCommand},
+    {CommandId::Call, "call", "SEL OP [ARG]", 1,
+     "run operation OP of SEL's component in the next frame", true, &ScriptRunner::callCommand},
+    {CommandId::Host, "host", "METHOD [ARG]", 0,
+     "deliver RewardSuccess, buySuccess or budan ARG before the next frame", true,
+     &ScriptRunner::hostCommand},
+    {CommandId::Get, "get", "SEL FIELD", 0, "print SEL.FIELD = VALUE", false,
+     &ScriptRunner::getCommand},
+    {CommandId::Set, "set", "SEL FIELD VALUE", 0, "write a field", false,
+     &ScriptRunner::setCommand},
+    {CommandId::Pref, "pref", "KEY", 0, "print a preference entry", false,
+     &ScriptRunner::prefCommand},
+    {CommandId::Setpref, "setpref", "KEY int|string VALUE", 0, "write a preference entry", false,
+     &ScriptRunner::setprefCommand},
+    {CommandId::Echo, "echo", "TEXT", 0, "print TEXT", false, &ScriptRunner::echoCommand},
+    {CommandId::Active, "active", "SEL", 0, "print SEL's own active flag", false,
+     &ScriptRunner::activeCommand},
+    {CommandId::Text, "text", "SEL", 0, "print SEL's text label", false,
+     &ScriptRunner::textCommand},
+    {CommandId::Scene, "scene", "", 0, "print the active scene", false,
+     &ScriptRunner::sceneCommand},
+    {CommandId::Timescale, "timescale", "", 0, "print the time scale", false,
+     &ScriptRunner::timescaleCommand},
+    {CommandId::Load, "load", "NAME", 0, "load a scene at once (between frames)", false,
+     &ScriptRunner::loadCommand},
+    {CommandId::Ls, "ls", "[SEL]", 0, "print the hierarchy (of SEL)", false,
+     &ScriptRunner::lsCommand},
+    {CommandId::Screenshot, "screenshot", "FILE", 0, "PNG of the last frame (window backend)",
+     false, &ScriptRunner::screenshotCommand},
+    {CommandId::Quit, "quit", "", 0, "stop (exit status 0)", true, &ScriptRunner::quitCommand},
+};
+
+std::span<const CommandSpec> commandTable() {
+  return ScriptRunner::kCommands;
+}
+
+const CommandSpec& command(CommandId id) {
+  // The rows are in the order of CommandId (checked by the tests of the table).
+  return commandTable()[static_cast<size_t>(id)];
+}
+
+const CommandSpec* findCommand(std::string_view name) {
+  for (const CommandSpec& c : commandTable())
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+void printCommands(std::ostream& out) {
+  constexpr size_t kHelpColumn = 23;  // as the options' help
+  out << "script commands (--script), one a line ('#' starts a comment):\n";
+  for (const CommandSpec& c : commandTable()) {
+    std::string left = "  " + std::string(c.name);
+    if (!c.arguments.empty()) left += " " + std::string(c.arguments);
+    left += std::string(left.size() + 2 > kHelpColumn ? 2 : kHelpColumn - left.size(), ' ');
+    out << left << c.help << "\n";
+  }
+}
+
+namespace {
+constexpr std::pair<engine::Key, std::string_view> kKeyNames[] = {
+    {engine::Key::Left, "left"}, {engine::Key::Right, "right"}, {engine::Key::Escape, "escape"}};
+}  // namespace
+
+std::string_view keyName(engine::Key key) {
+  for (const auto& [k, name] : kKeyNames)
+    if (k == key) return name;
+  return {};
+}
+
+std::optional<engine::Key> keyNamed(std::string_view name) {
+  for (const auto& [k, n] : kKeyNames)
+    if (n == name) return k;
+  return std::nullopt;
+}
+
 bool ScriptRunner::execute(std::string_view raw, int lineNo) {
   std::string_view rest = raw;
   if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
   std::string_view t = trim(rest);
   if (t.empty() || t.front() == '#') return true;
   std::string_view cmd = word(rest);
-  std::string err;
+  const CommandSpec* spec = findCommand(cmd);
+  if (!spec) return fail(lineNo, "unknown command " + std::string(cmd));
+  return (this->*spec->run)(*spec, rest, lineNo);
+}
 
-  if (cmd == "down" || cmd == "up" || cmd == "press") {
-    std::string sel(word(rest));
-    Selection s = select(sel, err);
-    if (!s.object) return fail(lineNo, err);
-    const bool down = cmd != "up";
-    if (!pressOn(*s.object, sel, down, lineNo) || cmd != "press") return true;
-    // The release follows the press's frame, unless the object went away meanwhile.
-    Ref<GameObject> target(s.object);
-    then_ = [this, sel, target, lineNo] {
-      if (GameObject* o = target.get()) pressOn(*o, sel, false, lineNo);
-    };
+bool ScriptRunner::pressCommand(const CommandSpec& self, std::string_view rest, int lineNo) {
+  std::string err;
+  std::string sel(word(rest));
+  Selection s = select(sel, err);
+  if (!s.object) return fail(lineNo, err);
+  const bool down = self.id != CommandId::Up;
+  if (!pressOn(*s.object, sel, down, lineNo) || self.id != CommandId::Press) return true;
+  // The release follows the press's frame, unless the object went away meanwhile.
+  Ref<GameObject> target(s.object);
+  then_ = [this, sel, target, lineNo] {
+    if (GameObject* o = target.get()) pressOn(*o, sel, false, lineNo);
+  };
+  return true;
+}
+
+bool ScriptRunner::clickCommand(const CommandSpec& self, std::string_view rest, int lineNo) {
+  std::string err;
+  std::string_view selText = word(rest);
+  Selection s = select(selText, err);
+  if (!s.object) return fail(lineNo, err);
+  engine::Button* btn = buttonOf(s);
+  if (!btn) return fail(lineNo, std::string(selText) + " has no button");
+  if (!btn->clickable()) {
+    note(lineNo, "click " + std::string(selText) + " ignored: the button is not active");
     return true;
   }
-  if (cmd == "click") {
-    std::string_view selText = word(rest);
-    Selection s = select(selText, err);
-    if (!s.object) return fail(lineNo, err);
-    engine::Button* btn = buttonOf(s);
-    if (!btn) return fail(lineNo, std::string(selText) + " has no button");
-    if (!btn->clickable()) {
-      note(lineNo, "click " + std::string(selText) + " ignored: the button is not active");
-      return true;
-    }
-    engine_.queueClick(*btn);
+  engine_.queueClick(*btn);
+  after(self.frames);
+  return true;
+}
+
+bool ScriptRunner::tapCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  float x = 0, y = 0;
+  if (!number(word(rest), x) || !number(word(rest), y)) return fail(lineNo, "tap needs X Y");
+  // Down and up through the engine's picking, a frame each, as a finger would.
+  scripted({.type = engine::InputEvent::Type::PointerDown, .x = x, .y = y});
+  after(1, [this, x, y] {
+    scripted({.type = engine::InputEvent::Type::PointerUp, .x = x, .y = y});
     after(1);
+  });
+  return true;
+}
+
+bool ScriptRunner::keyCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  std::string_view k = word(rest), state = word(rest);
+  std::optional<engine::Key> key = keyNamed(k);
+  if (!key || (state != "down" && state != "up"))
+    return fail(lineNo, "key needs left|right|escape down|up");
+  scripted({.type = engine::InputEvent::Type::KeyChange, .key = *key, .down = state == "down"});
+  return true;
+}
+
+bool ScriptRunner::touchCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  float dx = 0, dy = 0;
+  if (!number(word(rest), dx) || !number(word(rest), dy)) return fail(lineNo, "touch needs DX DY");
+  engine_.queueTouchMove(dx, dy);
+  return true;
+}
+
+bool ScriptRunner::framesCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  long n = 0;
+  if (!number(word(rest), n) || n < 0) return fail(lineNo, "frames needs a count");
+  after(n);
+  return true;
+}
+
+bool ScriptRunner::waitCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  double s = 0;
+  std::string_view v = word(rest);
+  if (!number(v, s) || s < 0 || !std::isfinite(s)) return fail(lineNo, "wait needs seconds");
+  // Frames of the loop's length until `s` seconds have passed.
+  const double dt = loop_.frameSeconds();
+  const double n = s > 1e-9 ? std::ceil((s - 1e-9) / dt) : 0;
+  if (n > 1e15) return fail(lineNo, "wait needs seconds");
+  after(static_cast<long>(n));
+  return true;
+}
+
+bool ScriptRunner::callCommand(const CommandSpec& self, std::string_view rest, int lineNo) {
+  std::string err;
+  std::string_view selText = word(rest), op = word(rest);
+  std::string arg = unescape(trim(rest));
+  Selection s = select(selText, err);
+  if (!s.object) return fail(lineNo, err);
+  Component* target = operationTarget(s, op);
+  engine::MethodCall call = target ? engine::findMethod(*target, op) : engine::MethodCall{};
+  if (!call) return fail(lineNo, "no operation " + std::string(op) + " on " + s.object->name);
+  if (!arg.empty() && !call.takesText) return fail(lineNo, std::string(op) + " takes no argument");
+  // It runs inside the next frame, like a click handler, so a load it asks for waits.
+  engine_.queueCall(*target, std::string(op), std::move(arg));
+  after(self.frames);
+  return true;
+}
+
+bool ScriptRunner::hostCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  std::string_view method = word(rest);
+  if (!game::findHostReport(method))
+    return fail(lineNo, "unknown host report " + std::string(method));
+  if (hostReport_) hostReport_(std::string(method), unescape(rest));
+  return true;
+}
+
+bool ScriptRunner::getCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  std::string_view selText = word(rest), field = word(rest);
+  if (field.empty()) return fail(lineNo, "get needs SEL FIELD");
+  return getField(selText, field, lineNo);
+}
+
+bool ScriptRunner::setCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  std::string_view selText = word(rest), field = word(rest);
+  if (field.empty()) return fail(lineNo, "set needs SEL FIELD VALUE");
+  return setField(selText, field, unescape(trim(rest)), lineNo);
+}
+
+bool ScriptRunner::prefCommand(const CommandSpec&, std::string_view rest, int) {
+  std::string_view keyText = rest;  // the rest of the line, blanks included
+  std::string key = unescape(keyText);
+  engine::PrefStore& p = engine_.prefs();
+  if (!p.hasKey(key)) return say("pref " + std::string(keyText) + " absent"), true;
+  // An integer entry reads the same whatever the fallback; a string entry reads the fallback.
+  bool isInt = p.getInt(key, 0) == p.getInt(key, 1);
+  std::string value = isInt ? std::to_string(p.getInt(key)) : p.getString(key);
+  say("pref " + std::string(keyText) + " = " + value);
+  return true;
+}
+
+bool ScriptRunner::setprefCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  std::string key = unescape(word(rest));
+  std::string_view type = word(rest);
+  std::string value = unescape(type == "string" ? rest : trim(rest));
+  if (type == "int") {
+    int v = 0;
+    if (!number(std::string_view(value), v)) return fail(lineNo, "not an integer: " + value);
+    engine_.prefs().setInt(key, v);
+  } else if (type == "string") {
+    engine_.prefs().setString(key, value);
+  } else {
+    return fail(lineNo, "setpref needs KEY int|string VALUE");
+  }
+  return true;
+}
+
+bool ScriptRunner::echoCommand(const CommandSpec&, std::string_view rest, int) {
+  say(unescape(rest));
+  return true;
+}
+
+bool ScriptRunner::activeCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  std::string err;
+  std::string_view selText = word(rest);
+  Selection s = select(selText, err);
+  if (!s.object) return fail(lineNo, err);
+  say("active " + std::string(selText) + " = " + engine::formatValue(s.object->activeSelf()));
+  return true;
+}
+
+bool ScriptRunner::textCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  std::string err;
+  std::string_view selText = word(rest);
+  Selection s = select(selText, err);
+  if (!s.object) return fail(lineNo, err);
+  auto* label = s.object->GetComponent<engine::Text>();
+  if (!label) return fail(lineNo, std::string(selText) + " has no text label");
+  say("text " + std::string(selText) + " = " + label->text);
+  return true;
+}
+
+bool ScriptRunner::sceneCommand(const CommandSpec&, std::string_view, int) {
+  engine::Scene* s = engine_.activeScene();
+  say("scene = " + (s ? s->name() : std::string()));
+  return true;
+}
+
+bool ScriptRunner::timescaleCommand(const CommandSpec&, std::string_view, int) {
+  say("timescale = " + engine::formatValue(engine_.timeScale));
+  return true;
+}
+
+bool ScriptRunner::loadCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  std::string_view name = trim(rest);
+  if (!engine_.hasScene(name)) return fail(lineNo, "no scene " + std::string(name));
+  engine_.loadScene(name);
+  return true;
+}
+
+bool ScriptRunner::lsCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  std::string_view selText = word(rest);
+  if (selText.empty()) {
+    for (engine::Scene* s : engine_.scenes())
+      for (size_t i = 0; i < s->roots().size(); ++i) list(*s->roots()[i], 0);
     return true;
   }
-  if (cmd == "tap") {
-    float x = 0, y = 0;
-    if (!number(word(rest), x) || !number(word(rest), y)) return fail(lineNo, "tap needs X Y");
-    // Down and up through the engine's picking, a frame each, as a finger would.
-    scripted({.type = engine::InputEvent::Type::PointerDown, .x = x, .y = y});
-    after(1, [this, x, y] {
-      scripted({.type = engine::InputEvent::Type::PointerUp, .x = x, .y = y});
-      after(1);
-    });
-    return true;
+  std::string err;
+  Selection s = select(selText, err);
+  if (!s.object) return fail(lineNo, err);
+  list(*s.object, 0);
+  return true;
+}
+
+bool ScriptRunner::screenshotCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+  std::string file(trim(rest));
+  if (file.empty()) return fail(lineNo, "screenshot needs FILE");
+  if (guard_) {
+    if (std::string why = guard_(loop_.backend().screenshotPath(file)); !why.empty())
+      return fail(lineNo, "cannot write screenshot " + file + ": " + why);
   }
-  if (cmd == "key") {
-    std::string_view k = word(rest), state = word(rest);
-    int idx = k == "left" ? 0 : k == "right" ? 1 : k == "escape" ? 2 : -1;
-    if (idx < 0 || (state != "down" && state != "up"))
-      return fail(lineNo, "key needs left|right|escape down|up");
-    scripted({.type = engine::InputEvent::Type::KeyChange,
-              .key = static_cast<engine::Key>(idx),
-              .down = state == "down"});
-    return true;
-  }
-  if (cmd == "touch") {
-    float dx = 0, dy = 0;
-    if (!number(word(rest), dx) || !number(word(rest), dy))
-      return fail(lineNo, "touch needs DX DY");
-    engine_.queueTouchMove(dx, dy);
-    return true;
-  }
-  if (cmd == "frames") {
-    long n = 0;
-    if (!number(word(rest), n) || n < 0) return fail(lineNo, "frames needs a count");
-    after(n);
-    return true;
-  }
-  if (cmd == "wait") {
-    double s = 0;
-    std::string_view v = word(rest);
-    if (!number(v, s) || s < 0 || !std::isfinite(s)) return fail(lineNo, "wait needs seconds");
-    // Frames of the loop's length until `s` seconds have passed.
-    const double dt = loop_.frameSeconds();
-    const double n = s > 1e-9 ? std::ceil((s - 1e-9) / dt) : 0;
-    if (n > 1e15) return fail(lineNo, "wait needs seconds");
-    after(static_cast<long>(n));
-    return true;
-  }
-  if (cmd == "call") {
-    std::string_view selText = word(rest), op = word(rest);
-    std::string arg = unescape(trim(rest));
-    Selection s = select(selText, err);
-    if (!s.object) return fail(lineNo, err);
-    Component* target = operationTarget(s, op);
-    engine::MethodCall call = target ? engine::findMethod(*target, op) : engine::MethodCall{};
-    if (!call) return fail(lineNo, "no operation " + std::string(op) + " on " + s.object->name);
-    if (!arg.empty() && !call.takesText)
-      return fail(lineNo, std::string(op) + " takes no argument");
-    // It runs inside the next frame, like a click handler, so a load it asks for waits.
-    engine_.queueCall(*target, std::string(op), std::move(arg));
-    after(1);
-    return true;
-  }
-  if (cmd == "host") {
-    std::string_view method = word(rest);
-    if (!game::findHostReport(method))
-      return fail(lineNo, "unknown host report " + std::string(method));
-    if (hostReport_) hostReport_(std::string(method), unescape(rest));
-    return true;
-  }
-  if (cmd == "get") {
-    std::string_view selText = word(rest), field = word(rest);
-    if (field.empty()) return fail(lineNo, "get needs SEL FIELD");
-    return getCommand(selText, field, lineNo);
-  }
-  if (cmd == "set") {
-    std::string_view selText = word(rest), field = word(rest);
-    if (field.empty()) return fail(lineNo, "set needs SEL FIELD VALUE");
-    return setCommand(selText, field, unescape(trim(rest)), lineNo);
-  }
-  if (cmd == "pref") {
-    std::string_view keyText = rest;  // the rest of the line, blanks included
-    std::string key = unescape(keyText);
-    engine::PrefStore& p = engine_.prefs();
-    if (!p.hasKey(key)) return say("pref " + std::string(keyText) + " absent"), true;
-    // An integer entry reads the same whatever the fallback; a string entry reads the fallback.
-    bool isInt = p.getInt(key, 0) == p.getInt(key, 1);
-    std::string value = isInt ? std::to_string(p.getInt(key)) : p.getString(key);
-    say("pref " + std::string(keyText) + " = " + value);
-    return true;
-  }
-  if (cmd == "setpref") {
-    std::string key = unescape(word(rest));
-    std::string_view type = word(rest);
-    std::string value = unescape(type == "string" ? rest : trim(rest));
-    if (type == "int") {
-      int v = 0;
-      if (!number(std::string_view(value), v)) return fail(lineNo, "not an integer: " + value);
-      engine_.prefs().setInt(key, v);
-    } else if (type == "string") {
-      engine_.prefs().setString(key, value);
-    } else {
-      return fail(lineNo, "setpref needs KEY int|string VALUE");
-    }
-    return true;
-  }
-  if (cmd == "echo") return say(unescape(rest)), true;
-  if (cmd == "active" || cmd == "text") {
-    std::string_view selText = word(rest);
-    Selection s = select(selText, err);
-    if (!s.object) return fail(lineNo, err);
-    if (cmd == "active") {
-      say("active " + std::string(selText) + " = " + engine::formatValue(s.object->activeSelf()));
-      return true;
-    }
-    auto* label = s.object->GetComponent<engine::Text>();
-    if (!label) return fail(lineNo, std::string(selText) + " has no text label");
-    say("text " + std::string(selText) + " = " + label->text);
-    return true;
-  }
-  if (cmd == "scene") {
-    engine::Scene* s = engine_.activeScene();
-    say("scene = " + (s ? s->name() : std::string()));
-    return true;
-  }
-  if (cmd == "timescale") return say("timescale = " + engine::formatValue(engine_.timeScale)), true;
-  if (cmd == "load") {
-    std::string_view name = trim(rest);
-    if (!engine_.hasScene(name)) return fail(lineNo, "no scene " + std::string(name));
-    engine_.loadScene(name);
-    return true;
-  }
-  if (cmd == "ls") {
-    std::string_view selText = word(rest);
-    if (selText.empty()) {
-      for (engine::Scene* s : engine_.scenes())
-        for (size_t i = 0; i < s->roots().size(); ++i) list(*s->roots()[i], 0);
-      return true;
-    }
-    Selection s = select(selText, err);
-    if (!s.object) return fail(lineNo, err);
-    list(*s.object, 0);
-    return true;
-  }
-  if (cmd == "screenshot") {
-    std::string file(trim(rest));
-    if (file.empty()) return fail(lineNo, "screenshot needs FILE");
-    if (guard_) {
-      if (std::string why = guard_(loop_.backend().screenshotPath(file)); !why.empty())
-        return fail(lineNo, "cannot write screenshot " + file + ": " + why);
-    }
-    if (loop_.backend().screenshot(file, err)) return true;
-    if (loop_.backend().takesScreenshots()) return fail(lineNo, "screenshot: " + err);
-    note(lineNo, "screenshot ignored: " + err);  // headless: nothing to take, nothing failed
-    return true;
-  }
-  if (cmd == "quit") {
-    done_ = true;
-    return true;
-  }
-  return fail(lineNo, "unknown command " + std::string(cmd));
+  std::string err;
+  if (loop_.backend().screenshot(file, err)) return true;
+  if (loop_.backend().takesScreenshots()) return fail(lineNo, "screenshot: " + err);
+  note(lineNo, "screenshot ignored: " + err);  // headless: nothing to take, nothing failed
+  return true;
+}
+
+bool ScriptRunner::quitCommand(const CommandSpec&, std::string_view, int) {
+  done_ = true;
+  return true;
 }
 
 }  // namespace app

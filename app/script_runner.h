@@ -3,19 +3,78 @@
 
 #include <functional>
 #include <istream>
+#include <optional>
+#include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "app/run_loop.h"
+#include "app/selectors.h"
 #include "engine/core/engine.h"
 
 namespace app {
 
-/// What a selector picked: an object, and the component it named (if any).
-struct Selection {
-  engine::GameObject* object = nullptr;
-  engine::Component* component = nullptr;
+class ScriptRunner;
+
+/// The commands of the script language, in the order of the command table.
+enum class CommandId {
+  Press,
+  Down,
+  Up,
+  Click,
+  Tap,
+  Key,
+  Touch,
+  Frames,
+  Wait,
+  Call,
+  Host,
+  Get,
+  Set,
+  Pref,
+  Setpref,
+  Echo,
+  Active,
+  Text,
+  Scene,
+  Timescale,
+  Load,
+  Ls,
+  Screenshot,
+  Quit,
 };
+
+/// The frames of a command that takes as many as its argument says (`frames N`, `wait S`).
+inline constexpr int kFramesFromArgument = -1;
+
+/// One command of the script language. The table of them drives the runner, the commands the
+/// session recorder writes and the command list of `--help`.
+struct CommandSpec {
+  CommandId id;
+  std::string_view name;       ///< the first word of its line
+  std::string_view arguments;  ///< what follows it ("SEL", "X Y"); "" for none
+  /// Frames it runs (0 for a question, or input that reaches the next frame), when it is not
+  /// ignored; kFramesFromArgument.
+  int frames;
+  std::string_view help;  ///< what it does, as `--help` lists it
+  bool recorded;          ///< the session recorder writes it
+  /// Runs the command: `rest` is the line after the command's word.
+  bool (ScriptRunner::*run)(const CommandSpec& self, std::string_view rest, int lineNo);
+};
+
+/// Every command of the script language.
+std::span<const CommandSpec> commandTable();
+/// The row of `id`.
+const CommandSpec& command(CommandId id);
+/// The command a line starting with `name` runs, or null.
+const CommandSpec* findCommand(std::string_view name);
+/// The command list of `--help`: each command with its arguments and what it does.
+void printCommands(std::ostream& out);
+
+/// The names `key NAME down|up` takes.
+std::string_view keyName(engine::Key key);
+std::optional<engine::Key> keyNamed(std::string_view name);
 
 /// Runs scripts as a driver of the run loop: each command queues its input on the engine and
 /// asks for the frames it needs; questions (`get`, `pref`, ...) are answered between frames.
@@ -47,12 +106,39 @@ class ScriptRunner final : public Driver {
   int status() const { return status_; }
 
  private:
+  friend std::span<const CommandSpec> commandTable();
+  static const CommandSpec kCommands[];
+
+  // The commands' handlers (rows of kCommands).
+  bool pressCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool clickCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool tapCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool keyCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool touchCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool framesCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool waitCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool callCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool hostCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool getCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool setCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool prefCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool setprefCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool echoCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool activeCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool textCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool sceneCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool timescaleCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool loadCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool lsCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool screenshotCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool quitCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+
   /// Runs one command line (numbered `lineNo`). Returns false after an error (printed).
   bool execute(std::string_view line, int lineNo);
   bool fail(int lineNo, const std::string& reason);
   void note(int lineNo, const std::string& text);
-  bool getCommand(std::string_view sel, std::string_view field, int lineNo);
-  bool setCommand(std::string_view sel, std::string_view field, std::string_view value, int lineNo);
+  bool getField(std::string_view sel, std::string_view field, int lineNo);
+  bool setField(std::string_view sel, std::string_view field, std::string_view value, int lineNo);
   /// Queues a press or release on `o`'s collider and asks for a frame; false (with a note)
   /// when it is ignored.
   bool pressOn(engine::GameObject& o, std::string_view selText, bool press, int lineNo);
@@ -74,15 +160,6 @@ class ScriptRunner final : public Driver {
   long framesLeft_ = 0;
   std::function<void()> then_;
 };
-
-/// Resolves a selector in `engine` as every script command does, or returns an empty selection
-/// and sets `error`.
-Selection selectIn(const engine::Engine& engine, std::string_view selector, std::string& error);
-/// The button `click SEL` reaches: the selected component if it is one, else the object's first.
-engine::Button* buttonOf(const Selection& selection);
-/// The component `call SEL OP` runs OP on: the selected one if it has OP, else the object's first
-/// that has it; null when none has.
-engine::Component* operationTarget(const Selection& selection, std::string_view op);
 
 /// Turns the escapes \\, \n, \r, \t and \xNN of a script argument into bytes.
 std::string unescape(std::string_view text);

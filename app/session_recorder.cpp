@@ -1,14 +1,13 @@
 // Session recording: input events as script commands, selectors that name what they reached.
 #include "app/session_recorder.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "app/selectors.h"
 #include "engine/core/inspector.h"
-#include "engine/physics/collider.h"
 #include "engine/platform/log.h"
 #include "engine/ui/ui.h"
 
@@ -20,140 +19,32 @@ using Command = SessionRecorder::Command;
 
 namespace {
 
-// A selector must stay one word of a script line.
-bool oneWord(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) return false;
-  }
-  return true;
-}
-
-std::string pathOf(const GameObject& o) {
-  std::string path = o.name;
-  for (const GameObject* p = o.parent(); p; p = p->parent()) path = p->name + "/" + path;
-  return path;
-}
-
-// What the runner would pick for `selector`, resolved now.
-Selection resolve(const Engine& engine, const std::string& selector) {
-  std::string ignored;
-  return oneWord(selector) ? selectIn(engine, selector, ignored) : Selection{};
-}
-
-// The place of `o` among the objects `counts` accepts, in hierarchy order, or -1.
-template <class Counts>
-int placeAmong(const Engine& engine, const GameObject& o, Counts counts) {
-  int seen = 0, index = -1;
-  engine.forEachObject([&](GameObject& each) {
-    if (!counts(each)) return true;
-    if (&each == &o) {
-      index = seen;
-      return false;
-    }
-    ++seen;
-    return true;
-  });
-  return index;
-}
-
-// "*Class", "*Class#N", "!Handler#N" ("" for no place).
-std::string indexed(char kind, const std::string& base, int index) {
-  if (index < 0) return {};
-  return std::string(1, kind) + base + (index > 0 ? "#" + std::to_string(index) : "");
-}
-
-// The first selector of `candidates` for which `same` holds of its resolution, or "".
-template <class Same>
-std::string firstResolving(const Engine& engine, const std::vector<std::string>& candidates,
-                           Same same) {
-  for (const std::string& c : candidates)
-    if (!c.empty() && same(resolve(engine, c))) return c;
-  return {};
-}
-
-// "*Class#N" for each class of `o`, the fewest objects before it first (its own game class
-// rather than "*MeshRenderer#57").
-std::vector<std::string> classCandidates(const Engine& engine, const GameObject& o) {
-  std::vector<std::pair<int, std::string>> ranked;
-  for (const auto& c : o.components()) {
-    const std::string cls(c->className());
-    const int index = placeAmong(
-        engine, o, [&](GameObject& each) { return each.componentByClass(cls) != nullptr; });
-    if (index >= 0) ranked.emplace_back(index, indexed('*', cls, index));
-  }
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
-  std::vector<std::string> out;
-  for (auto& r : ranked) out.push_back(std::move(r.second));
-  return out;
-}
-
-// A selector naming `o` for `down`/`up`: its path from the root, else one of its classes.
-std::string objectSelector(const Engine& engine, const GameObject& o) {
-  std::vector<std::string> candidates{pathOf(o)};
-  for (std::string& c : classCandidates(engine, o)) candidates.push_back(std::move(c));
-  return firstResolving(engine, candidates, [&](const Selection& s) { return s.object == &o; });
-}
-
-// A selector whose `click` reaches `b`: the path, a handler it is bound to, its class.
-std::string buttonSelector(const Engine& engine, const engine::Button& b) {
-  const GameObject& o = b.gameObject();
-  std::vector<std::string> candidates{pathOf(o)};
-  for (const engine::Button::Binding& binding : b.onClick)
-    candidates.push_back(indexed('!', binding.method, placeAmong(engine, o, [&](GameObject& each) {
-                                   const auto* first = each.GetComponent<engine::Button>();
-                                   return each.activeInHierarchy() && first &&
-                                          first->boundTo(binding.method);
-                                 })));
-  for (std::string& c : classCandidates(engine, o)) candidates.push_back(std::move(c));
-  return firstResolving(engine, candidates, [&](const Selection& s) { return buttonOf(s) == &b; });
-}
-
-// A selector whose `call SEL OP` runs OP on `c`.
-std::string componentSelector(const Engine& engine, const engine::Component& c,
-                              const std::string& op) {
-  const GameObject& o = c.gameObject();
-  std::vector<std::string> candidates{pathOf(o)};
-  const std::string cls(c.className());
-  candidates.push_back(indexed('*', cls, placeAmong(engine, o, [&](GameObject& each) {
-                                 return each.componentByClass(cls) != nullptr;
-                               })));
-  return firstResolving(engine, candidates,
-                        [&](const Selection& s) { return operationTarget(s, op) == &c; });
-}
-
-bool hasEnabledCollider(const GameObject& o) {
-  for (const auto& c : o.components())
-    if (auto* col = dynamic_cast<engine::Collider*>(c.get()); col && col->enabled()) return true;
-  return false;
-}
-
 std::string number(float v) {
   return engine::formatValue(v);  // the shortest form that reads back as the same float
 }
 
-std::string tapAt(const InputEvent& ev) {
-  return "tap " + number(ev.x) + " " + number(ev.y);
+// A command of the script language with its arguments, and the frames it runs in a replay,
+// both from the command table.
+Command scriptCommand(CommandId id, const std::string& arguments = {},
+                      std::vector<std::string> notes = {}) {
+  const CommandSpec& c = command(id);
+  return {std::string(c.name) + (arguments.empty() ? "" : " " + arguments), c.frames,
+          std::move(notes)};
+}
+
+std::string framesLine(long n) {
+  return scriptCommand(CommandId::Frames, std::to_string(n)).text;
+}
+
+std::string tapAt(float x, float y) {
+  return scriptCommand(CommandId::Tap, number(x) + " " + number(y)).text;
 }
 
 // A pointer event whose target no selector names: a tap at its point reaches the same thing,
 // though the press and the release then come a frame apart.
 Command tapInstead(const InputEvent& ev, const std::string& what) {
-  return {tapAt(ev), 2, {"# no selector names " + what + "; a tap at its point stands for it"}};
-}
-
-const char* keyName(engine::Key k) {
-  switch (k) {
-    case engine::Key::Left:
-      return "left";
-    case engine::Key::Right:
-      return "right";
-    case engine::Key::Escape:
-      break;
-  }
-  return "escape";
+  return scriptCommand(CommandId::Tap, number(ev.x) + " " + number(ev.y),
+                       {"# no selector names " + what + "; a tap at its point stands for it"});
 }
 
 bool plainShellWord(const std::string& s) {
@@ -268,20 +159,12 @@ std::vector<std::string> recordingHeader(const Options& options, uint64_t seed,
                                          const std::string& file) {
   const Options defaults;
   std::string replay = "fridgefill --headless --seed " + std::to_string(seed);
-  auto add = [&replay](const std::string& option, const std::string& value) {
-    replay += " " + option + " " + shellQuoted(value);
+  auto add = [&replay](std::string_view option, const std::string& value) {
+    replay += " " + std::string(option) + " " + shellQuoted(value);
   };
-  auto onOff = [](bool v) { return std::string(v ? "on" : "off"); };
-  if (!options.assets.empty()) add("--assets", options.assets);
-  if (options.testMode != defaults.testMode) add("--test-mode", onOff(options.testMode));
-  if (options.host != defaults.host) add("--host", options.host);
-  if (options.channel != defaults.channel) add("--channel", options.channel);
-  if (options.age != defaults.age) add("--age", std::to_string(options.age));
-  if (options.reward != defaults.reward) add("--reward", onOff(options.reward));
-  if (options.order != defaults.order) add("--order", onOff(options.order));
-  if (options.simVideo != defaults.simVideo) add("--sim-video", options.simVideo);
-  if (options.adsReady != defaults.adsReady) add("--ads", options.adsReady ? "ready" : "none");
-  if (options.firstScene != defaults.firstScene) add("--first-scene", options.firstScene);
+  // Every option the run depends on, where it differs from the default.
+  for (const OptionSpec& o : optionTable())
+    if (o.replayed && o.written(options) != o.written(defaults)) add(o.name, o.written(options));
   add("--script", file);
   const std::string save =
       options.prefs.empty()
@@ -316,7 +199,7 @@ void SessionRecorder::line(const std::string& text) {
 
 void SessionRecorder::catchUp(long frame) {
   if (written_ >= frame - 1) return;
-  line("frames " + std::to_string(frame - 1 - written_));
+  line(framesLine(frame - 1 - written_));
   written_ = frame - 1;
 }
 
@@ -344,13 +227,14 @@ Command SessionRecorder::encode(const InputEvent& ev, const engine::InputOutcome
       // (written then), and a press that reached nothing has nothing to release.
       if (GameObject* o = outcome.pressed) {
         const std::string sel = objectSelector(engine_, *o);
-        return sel.empty() ? tapInstead(ev, o->name) : Command{"down " + sel, 1, {}};
+        return sel.empty() ? tapInstead(ev, o->name) : scriptCommand(CommandId::Down, sel);
       }
       return {};
     case InputEvent::Type::PointerUp:
       if (engine::Button* b = outcome.clicked) {
         const std::string sel = buttonSelector(engine_, *b);
-        return sel.empty() ? tapInstead(ev, b->gameObject().name) : Command{"click " + sel, 1, {}};
+        return sel.empty() ? tapInstead(ev, b->gameObject().name)
+                           : scriptCommand(CommandId::Click, sel);
       }
       if (GameObject* o = outcome.released) {
         // A release on an inactive object reaches nothing (its components are asleep).
@@ -362,7 +246,7 @@ Command SessionRecorder::encode(const InputEvent& ev, const engine::InputOutcome
                   0,
                   {"# the release on " + sel + " is left out: its collider is off, and `up` " +
                    "would be ignored"}};
-        return {"up " + sel, 1, {}};
+        return scriptCommand(CommandId::Up, sel);
       }
       return {};  // a release after a press on nothing (or one that slid off its button)
     case InputEvent::Type::PressObject:
@@ -377,7 +261,7 @@ Command SessionRecorder::encode(const InputEvent& ev, const engine::InputOutcome
                 {"# a press or release on " + o->name +
                  " is left out: "
                  "no selector names it"}};
-      return {(press ? "down " : "up ") + sel, 1, {}};
+      return scriptCommand(press ? CommandId::Down : CommandId::Up, sel);
     }
     case InputEvent::Type::ClickButton: {
       engine::Button* b = outcome.clicked;
@@ -389,7 +273,7 @@ Command SessionRecorder::encode(const InputEvent& ev, const engine::InputOutcome
                 {"# a click of " + b->gameObject().name +
                  " is left out: no selector "
                  "names it"}};
-      return {"click " + sel, 1, {}};
+      return scriptCommand(CommandId::Click, sel);
     }
     case InputEvent::Type::CallOperation: {
       engine::Component* c = ev.component.get();
@@ -401,21 +285,23 @@ Command SessionRecorder::encode(const InputEvent& ev, const engine::InputOutcome
                 0,
                 {"# a call of " + ev.method + " on " + c->gameObject().name +
                  " is left out: no selector names it"}};
-      std::string text = "call " + sel + " " + ev.method;
+      std::string arguments = sel + " " + ev.method;
       // An operation without an argument ignored the one it was given.
-      if (call.takesText && !ev.argument.empty()) text += " " + escapeArgument(ev.argument);
-      return {text, 1, {}};
+      if (call.takesText && !ev.argument.empty()) arguments += " " + escapeArgument(ev.argument);
+      return scriptCommand(CommandId::Call, arguments);
     }
     case InputEvent::Type::KeyChange:
       // The back key's click comes again from the key in a replay: it is not written.
-      return {std::string("key ") + keyName(ev.key) + (ev.down ? " down" : " up"), 0, {}};
+      return scriptCommand(CommandId::Key,
+                           std::string(keyName(ev.key)) + (ev.down ? " down" : " up"));
     case InputEvent::Type::TouchMove:
-      return {"touch " + number(ev.x) + " " + number(ev.y), 0, {}};
+      return scriptCommand(CommandId::Touch, number(ev.x) + " " + number(ev.y));
     case InputEvent::Type::FocusChange:
       // No command changes the focus: what a lost focus clicked is written as that click.
       if (engine::Button* b = outcome.clicked) {
         const std::string sel = buttonSelector(engine_, *b);
-        if (!sel.empty()) return {"click " + sel, 1, {"# the window lost its focus"}};
+        if (!sel.empty())
+          return scriptCommand(CommandId::Click, sel, {"# the window lost its focus"});
         return {{},
                 0,
                 {"# a lost focus clicked " + b->gameObject().name +
@@ -468,8 +354,8 @@ void SessionRecorder::frameDone() {
   // frame is still free for it.
   if (press_->release && written_ <= frame - 2) {
     catchUp(frame - 1);
-    line("tap " + number(press_->x) + " " + number(press_->y));
-    written_ = frame;
+    line(tapAt(press_->x, press_->y));
+    written_ += command(CommandId::Tap).frames;  // the press's frame and this one
     press_.reset();
     return;
   }
@@ -479,9 +365,9 @@ void SessionRecorder::frameDone() {
 void SessionRecorder::hostReport(const std::string& method, const std::string& argument) {
   if (finished_) return;
   settlePress();  // it reaches the next frame: a press of the last one is no tap
-  std::string text = "host " + method;
-  if (!argument.empty()) text += " " + escapeArgument(argument);
-  write({text, 0, {}}, liveFrame() + 1);
+  std::string arguments = method;
+  if (!argument.empty()) arguments += " " + escapeArgument(argument);
+  write(scriptCommand(CommandId::Host, arguments), liveFrame() + 1);
 }
 
 void SessionRecorder::finish() {
@@ -489,8 +375,8 @@ void SessionRecorder::finish() {
   settlePress();
   finished_ = true;
   const long frames = liveFrame();
-  if (written_ < frames) line("frames " + std::to_string(frames - written_));
-  line("quit");
+  if (written_ < frames) line(framesLine(frames - written_));
+  line(scriptCommand(CommandId::Quit).text);
   engine_.setInputObserver(nullptr);
 }
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/script_runner.h"
 #include "app/session_recorder.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
@@ -265,6 +267,54 @@ TEST(Encoding, ArgumentsReadBackAsTheyWere) {
     EXPECT_EQ(app::unescape(app::escapeArgument(text)), text) << text;
     EXPECT_EQ(app::escapeArgument(text).find_first_of("\n\r"), std::string::npos);
   }
+}
+
+// Every command the recorder writes (the rows the command table marks) is read by the runner,
+// which replays it without a note in as many frames as the session had.
+TEST(Encoding, EveryCommandTheRecorderWritesReadsBackInTheRunner) {
+  Session s;
+  const long start = s.w.engine.frameCount();
+  s.frames(1);
+  const engine::Vector3 door = s.point("Fridge/door1");
+  s.w.engine.pointerDown(door.x, door.y);
+  s.frames(1);
+  s.w.engine.pointerUp(door.x, door.y);
+  s.frames(2);
+  s.down("ItemBoxes/basketCoke");
+  s.frames(1);
+  s.w.engine.queueTouchMove(3, 0);
+  s.frames(1);
+  s.up("ItemBoxes/basketCoke");
+  s.w.engine.queueKey(engine::Key::Right, true);
+  s.frames(1);
+  s.w.engine.queueKey(engine::Key::Right, false);
+  s.recorder->hostReport("RewardSuccess", "");
+  s.frames(1);
+  s.w.engine.queueCall(*s.at("UIManager").GetComponent<game::UIManager>(), "OnPauseBtnClick");
+  s.frames(1);
+  s.w.engine.queueClick(*s.at("Canvas/pausePanel/ResumeBtn").GetComponent<engine::Button>());
+  s.frames(2);
+  const long live = s.w.engine.frameCount() - start;
+
+  std::string script;
+  std::set<std::string_view> written;
+  for (const std::string& l : s.lines()) {
+    script += l + "\n";
+    if (l.starts_with("#")) continue;
+    const app::CommandSpec* row = app::findCommand(l.substr(0, l.find(' ')));
+    ASSERT_NE(row, nullptr) << l;
+    EXPECT_TRUE(row->recorded) << l;
+    written.insert(row->name);
+  }
+  for (const app::CommandSpec& row : app::commandTable())
+    EXPECT_EQ(written.contains(row.name), row.recorded) << row.name << "\n" << script;
+
+  play_test::World replay;
+  replay.run("frames 1\n");
+  const long from = replay.engine.frameCount();
+  replay.run(script);
+  EXPECT_TRUE(replay.linesWith("[script]").empty()) << replay.joined();
+  EXPECT_EQ(replay.engine.frameCount() - from, live) << script;
 }
 
 }  // namespace

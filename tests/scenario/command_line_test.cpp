@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/options.h"
 #include "app/run_loop.h"
 #include "app/script_runner.h"
 #include "backends/headless/headless_backend.h"
@@ -204,6 +205,26 @@ TEST(CommandLine, HelpListsEveryOptionWithItsDefault) {
                         "default: ready", "default: xiaomi", "default: 8", "--first-scene NAME"})
     EXPECT_NE(r.out.find(s), std::string::npos) << s;
   EXPECT_EQ(runArgs({"--version"}).out.rfind("fridgefill ", 0), 0u);
+}
+
+// The usage text and the command list come from the tables: nothing in them is left out.
+TEST(CommandLine, HelpListsEveryOptionAndEveryCommandOfTheTables) {
+  auto r = runArgs({"--help"});
+  ASSERT_EQ(r.status, 0);
+  const std::string synopsis = r.out.substr(0, r.out.find("\n\n"));
+  for (const app::OptionSpec& o : app::optionTable()) {
+    std::string written(o.name);
+    if (!o.value.empty()) written += " " + std::string(o.value);
+    EXPECT_NE(synopsis.find("[" + written + "]"), std::string::npos) << written;
+    EXPECT_NE(r.out.find("\n  " + written + " "), std::string::npos) << written;
+  }
+  const size_t commands = r.out.find("\nscript commands");
+  ASSERT_NE(commands, std::string::npos) << r.out;
+  for (const app::CommandSpec& c : app::commandTable()) {
+    std::string written(c.name);
+    if (!c.arguments.empty()) written += " " + std::string(c.arguments);
+    EXPECT_NE(r.out.find("\n  " + written + " ", commands), std::string::npos) << written;
+  }
 }
 
 TEST(ScriptLanguage, ErrorsNameTheLineAndStopWithTwo) {
