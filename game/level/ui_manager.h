@@ -10,6 +10,7 @@
 #include "engine/core/routine.h"
 #include "game/common/action_event.h"
 #include "game/common/item_kind.h"
+#include "game/common/scoring.h"
 
 namespace engine {
 class Text;
@@ -26,13 +27,12 @@ class UIManager final : public engine::Component {
   /// The double-coins reward, made on the first press of its button and kept for the process.
   static Action doubleCoinsReward;
 
-  /// Scoring: a kind's placed count at the first and at the second threshold adds `kPoints`
-  /// each, up to `kFullMarks`; `kKindsForNext` kinds past their first threshold show the
-  /// next-level button; a level ends won at `kWinAt` or more.
-  static constexpr int kFirstThreshold = 5, kSecondThreshold = 9;
-  static constexpr int kPoints = 10, kFullMarks = 100;
-  static constexpr int kKindsForNext = 4;
-  static constexpr int kWinAt = 50;
+  /// Scoring, as game/common/scoring.h has it.
+  static constexpr int kFirstThreshold = game::kFirstThreshold;
+  static constexpr int kSecondThreshold = game::kSecondThreshold;
+  static constexpr int kPoints = game::kPoints, kFullMarks = game::kFullMarks;
+  static constexpr int kKindsForNext = game::kKindsForNext;
+  static constexpr int kWinAt = game::kWinAt;
 
   engine::Ref<engine::Text> LevelTxt;      ///< the level label
   engine::Ref<engine::Text> AccuracyText;  ///< the accuracy read-out on the accuracy panel

@@ -153,13 +153,13 @@ class BestSearch {
       best_ = a;
       bestPath_ = path_;
     }
-    if (best_ >= 100 || i == parts_.size()) return;
+    if (best_ >= kFullMarks || i == parts_.size()) return;
     KindCounts reachable = counts;
     for (size_t k = 0; k < reachable.size(); ++k) reachable[k] += most_[i][k];
     if (accuracyOf(reachable) <= best_) return;
     const int64_t key = static_cast<int64_t>(i) * 1'000'000 + codeOf(counts);
     if (!visited_.insert(key).second) return;
-    for (size_t c = 0; c < parts_[i].size() && best_ < 100; ++c) {
+    for (size_t c = 0; c < parts_[i].size() && best_ < kFullMarks; ++c) {
       KindCounts next = counts;
       for (size_t k = 0; k < next.size(); ++k) next[k] += parts_[i][c].counts[k];
       path_.push_back(c);
@@ -199,8 +199,9 @@ std::vector<std::vector<int>> conflictGraph(const LevelData& level) {
 
 int accuracyOf(const KindCounts& counts) {
   int points = 0;
-  for (int n : counts) points += (n >= 5 ? 10 : 0) + (n >= kBasketItems ? 10 : 0);
-  return std::min(points, 100);
+  for (int n : counts)
+    points += (n >= kFirstThreshold ? kPoints : 0) + (n >= kSecondThreshold ? kPoints : 0);
+  return std::min(points, kFullMarks);
 }
 
 KindCounts countsOf(const LevelData& level, const std::vector<int>& placement) {
