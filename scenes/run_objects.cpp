@@ -32,8 +32,8 @@ struct PanelKind {
 };
 // The panels each canvas holds: free coins at the main menu, more levels at level select.
 constexpr PanelKind kPanels[] = {
-    {"FreeCoinsReward", 1, "免费金币", "观看视频，领取 200 金币"},
-    {"UnlockLevelReward", 3, "解锁关卡", "观看视频，解锁 5 个新关卡"},
+    {"FreeCoinsReward", game::state::kMainMenu, "免费金币", "观看视频，领取 200 金币"},
+    {"UnlockLevelReward", game::state::kLevelSelect, "解锁关卡", "观看视频，解锁 5 个新关卡"},
 };
 
 // A button of a reward panel, bound to `handler` of the canvas with the panel's own name.

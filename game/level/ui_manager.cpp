@@ -9,6 +9,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/ui.h"
 #include "game/common/game_calls.h"
+#include "game/common/game_state.h"
 #include "game/common/interstitial.h"
 #include "game/play/basket.h"
 #include "game/play/compartment.h"
@@ -105,7 +106,7 @@ engine::Routine UIManager::LevelAccuracy() {
   co_await engine::WaitForSeconds{1.0f};
   show(AccuracyPanel, true);
   engine::Log::info("游戏结束");
-  reportState(7);
+  reportState(state::kLevelOver);
   // One result sequence per load of the scene, however often the button is pressed.
   if (!isOneTime) {
     isOneTime = true;
@@ -144,7 +145,7 @@ void UIManager::OnPauseBtnClick() {
   engine::Log::info("游戏暂停");
   playSound("Click");
   show(pausePanel, true);
-  reportState(6);
+  reportState(state::kPaused);
   engine::Time::setTimeScale(0);
 }
 
@@ -153,7 +154,7 @@ void UIManager::OnResumeBtnClick() {
   engine::Log::info("继续游戏");
   playSound("Click");
   show(pausePanel, false);
-  reportState(isStart ? 5 : 4);
+  reportState(isStart ? state::kResumed : state::kResumedBeforeStart);
 }
 
 void UIManager::OnReplayBtnClick() {

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
 #include "game/common/add_one_of.h"
+#include "game/common/game_state.h"
 #include "game/level/ui_manager.h"
 #include "game/play/play_common.h"
 
@@ -103,7 +104,7 @@ void door1::OnMouseDown() {
     if (engine::GameObject* p = panel->get(); p && p->activeSelf()) return;
   engine::Log::info("开始游戏");
   playSound("FridgeOpen");
-  reportState(2);
+  reportState(state::kPlayStarted);
   ui->isStart = true;
   setFlags(*this, "door1Open", true, "door1Close", false);
   tutorial::advance(0);

@@ -4,6 +4,7 @@
 #include "engine/core/inspector.h"
 #include "engine/platform/log.h"
 #include "game/common/game_calls.h"
+#include "game/common/game_state.h"
 #include "game/publisher/constant.h"
 #include "game/publisher/reward_controller.h"
 #include "game/publisher/reward_panel.h"
@@ -23,8 +24,8 @@ constexpr float kGrowDown = 0.05f;
 constexpr float kGrowStepSeconds = 0.01f;
 
 // The panels' game-state codes that pay a reward.
-constexpr int kFreeCoinsState = 1;
-constexpr int kUnlockLevelState = 3;
+constexpr int kFreeCoinsState = state::kMainMenu;
+constexpr int kUnlockLevelState = state::kLevelSelect;
 constexpr int kUnlockLevelReward = 5;
 
 // The main menu's coin counter shows the new balance; nothing to do outside the main menu. The
