@@ -13,6 +13,7 @@
 #include "game/common/interstitial.h"
 #include "game/play/basket.h"
 #include "game/play/compartment.h"
+#include "game/play/level_data.h"
 #include "game/publisher/constant.h"
 #include "game/publisher/reward_controller.h"
 #include "game/services/audio_manager.h"
@@ -195,7 +196,7 @@ void UIManager::OnDoubleCoinsBtnClick() {
 
 void UIManager::NextScene() {
   saved::addToEntry(saved::kLevelNumber, saved::kLevelNumberDefault, 1);
-  if (prefs().getInt(saved::kLevelNumber, saved::kLevelNumberDefault) >= 3)
+  if (prefs().getInt(saved::kLevelNumber, saved::kLevelNumberDefault) >= kLayoutCount)
     prefs().setInt(saved::kLevelNumber, 0);
   saved::addToEntry(saved::kLevelNum, saved::kLevelNumDefault, 1);
   engine::SceneManager::LoadScene(engine::SceneManager::activeSceneBuildIndex());
