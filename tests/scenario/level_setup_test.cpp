@@ -9,6 +9,7 @@
 #include "engine/core/inspector.h"
 #include "game/common/item_kind.h"
 #include "game/play/game_manger.h"
+#include "game/play/level_data.h"
 #include "tests/support/asset_copy.h"
 #include "tests/support/run_script.h"
 
@@ -29,13 +30,13 @@ TEST_P(LayoutTest, SavedLevelChoosesTheShownLayout) {
   if (!c.level.empty()) script += "setpref Current_Level int " + c.level + "\n";
   script += "load GamePlay\n";
   if (!c.sceneValue.empty()) script += "set GameManger LevelNumber " + c.sceneValue + "\n";
-  auto r = runScript(script +
-                     "frames 1\n"
-                     "get GameManger LevelNumber\n"
-                     "active Level1\nactive Level2\nactive Level3\n");
+  script += "frames 1\nget GameManger LevelNumber\n";
+  for (int i = 0; i < game::kLayoutCount; ++i)
+    script += "active Level" + std::to_string(i + 1) + "\n";
+  auto r = runScript(script);
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.value("GameManger.LevelNumber"), std::to_string(c.expectedLayout));
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < game::kLayoutCount; ++i)
     EXPECT_EQ(r.value("active Level" + std::to_string(i + 1)),
               i == c.expectedLayout ? "True" : "False")
         << "layout " << i;
@@ -47,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"3", "", 2}, LayoutCase{"20", "", 1}, LayoutCase{"0", "", 2},
                       LayoutCase{"4", "", 0}, LayoutCase{"1", "2", 0},
                       // A negative level keeps the scene's own value.
-                      LayoutCase{"-1", "", 0}, LayoutCase{"-2", "1", 1}, LayoutCase{"-4", "2", 2}),
+                      LayoutCase{"-1", "", 0}, LayoutCase{"-2", "1", 1}, LayoutCase{"-4", "2", 2},
+                      // A negative multiple of the layout count leaves no remainder.
+                      LayoutCase{"-3", "1", 2}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) {
       std::string n = "Level" + (info.param.level.empty() ? "None" : info.param.level);
       if (!info.param.sceneValue.empty()) n += "_Scene" + info.param.sceneValue;
