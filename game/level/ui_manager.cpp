@@ -1,4 +1,4 @@
-// UIManager's first frame, the close-compartment button and the tutorial hand's steps.
+// UIManager's first frame, its scoring, the end of a level and the in-level buttons.
 #include "game/level/ui_manager.h"
 
 #include <string>
@@ -247,37 +247,5 @@ void UIManager::describe(engine::Inspector& in) {
   in.method("NextScene", &UIManager::NextScene);
   in.method("RestartScene", &UIManager::RestartScene);
 }
-
-namespace tutorial {
-namespace {
-engine::GameObject* hand() {
-  UIManager* ui = UIManager::_UIManager.get();
-  return ui ? ui->HandTutorial.get() : nullptr;
-}
-engine::GameObject* step(engine::GameObject& root, int i) {
-  return i < static_cast<int>(root.children().size()) ? root.children()[i].get() : nullptr;
-}
-}  // namespace
-
-void advance(int from) {
-  engine::GameObject* root = hand();
-  if (!root) return;
-  engine::GameObject* current = step(*root, from);
-  if (!current) return;
-  current->SetActive(false);
-  if (engine::GameObject* next = step(*root, from + 1)) next->SetActive(true);
-}
-
-void end(TutorialEnd how) {
-  engine::GameObject* root = hand();
-  if (!root) return;
-  engine::GameObject* last = step(*root, 3);
-  if (!last) return;
-  if (how == TutorialEnd::HideRoot)
-    root->SetActive(false);
-  else
-    last->SetActive(false);
-}
-}  // namespace tutorial
 
 }  // namespace game

@@ -1,5 +1,5 @@
-// The play scene's HUD and level-flow component: its references, score state and flags, its
-// first-frame work, and the tutorial hand's steps that the play field drives.
+// The play scene's HUD and level-flow component: its references, score state and flags, and its
+// first-frame work.
 #pragma once
 
 #include <string_view>
@@ -89,15 +89,5 @@ class UIManager final : public engine::Component {
   void describe(engine::Inspector& in) override;
   std::string_view className() const override { return "UIManager"; }
 };
-
-/// The tutorial hand's steps, made by whatever the player touches. Each checks that the step
-/// child it names exists and changes nothing else; none checks which step is current.
-namespace tutorial {
-/// Step `from` to `from + 1` (0: door, 1: compartment, 2: basket): hides step child `from`
-/// and shows step child `from + 1`, if step child `from` exists.
-void advance(int from);
-/// A placement: hides the hand's root or step child 3 only, if step child 3 exists.
-void end(TutorialEnd how);
-}  // namespace tutorial
 
 }  // namespace game

@@ -9,8 +9,8 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
 #include "game/common/add_one_of.h"
-#include "game/level/ui_manager.h"
 #include "game/play/play_common.h"
+#include "game/play/tutorial.h"
 
 namespace game {
 

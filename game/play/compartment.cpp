@@ -7,6 +7,7 @@
 #include "game/common/game_state.h"
 #include "game/level/ui_manager.h"
 #include "game/play/play_common.h"
+#include "game/play/tutorial.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "engine/platform/log.h"
 #include "engine/render/render.h"
 #include "game/common/add_one_of.h"
-#include "game/level/ui_manager.h"
 #include "game/play/basket.h"
 #include "game/play/play_common.h"
+#include "game/play/tutorial.h"
 
 namespace game {
 
