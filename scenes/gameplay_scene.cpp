@@ -172,22 +172,6 @@ void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body)
   }
 }
 
-Shape itemShape(game::ItemKind k) {
-  switch (k) {
-    case game::ItemKind::Coke:
-    case game::ItemKind::EnergyDrink:
-      return Shape::Can;
-    case game::ItemKind::IceCream:
-    case game::ItemKind::Strawbery:
-      return Shape::Circle;
-    case game::ItemKind::Sandwich:
-      return Shape::Box;
-    case game::ItemKind::CocoCream:
-      break;
-  }
-  return Shape::RoundedBox;
-}
-
 // One layout: every slot of its data file, stored with its item hidden and named after its kind
 // and its place among the slots of that kind ("coke3").
 void addSlots(GameObject& layout, const game::LevelData& data) {
@@ -195,8 +179,8 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
   for (size_t i = 0; i < data.slots.size(); ++i) {
     const game::SlotSpec& s = data.slots[i];
     const game::ItemKindTraits& k = game::traits(s.kind);
-    GameObject& slot = shape(layout, names[i], itemShape(s.kind), game::worldCenter(s),
-                             {s.w, s.h, kSlotDepth}, k.color);
+    GameObject& slot =
+        shape(layout, names[i], k.shape, game::worldCenter(s), {s.w, s.h, kSlotDepth}, k.color);
     art(slot, k.art);
     slot.tag = std::string(k.tag);
     slot.GetComponent<engine::MeshRenderer>()->setEnabled(false);
@@ -208,14 +192,14 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
     shine.SetActive(false);
     // The second child: the kind's outline, which the slot shows while it is a free place for
     // the selected basket. Opaque: the picture itself keeps its fill faint and its outline solid.
-    GameObject& ghost = shape(slot, "Ghost", itemShape(s.kind), {0, 0, -0.01f}, {s.w, s.h, 0.01f},
+    GameObject& ghost = shape(slot, "Ghost", k.shape, {0, 0, -0.01f}, {s.w, s.h, 0.01f},
                               Color{k.color.r, k.color.g, k.color.b, 1});
     art(ghost, k.ghostArt);
     ghost.GetComponent<engine::MeshRenderer>()->setEnabled(false);
     // The third child: the flash of a placed item that has just taken a place of another kind.
     // In front of the item (its box reaches kSlotDepth / 2 towards the camera), behind the shine.
-    GameObject& flash = shape(slot, "Flash", itemShape(s.kind), {0, 0, -0.17f},
-                              {s.w * 1.08f, s.h * 1.08f, 0.01f}, kFlashOff);
+    GameObject& flash =
+        shape(slot, "Flash", k.shape, {0, 0, -0.17f}, {s.w * 1.08f, s.h * 1.08f, 0.01f}, kFlashOff);
     addFlash(flash, Color{1, 1, 1, 0.75f}, 1);
     game::addItemSlot(slot, s.kind);
   }
@@ -269,7 +253,7 @@ void addBaskets(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& bask
     for (int s = 0; s < game::kBasketItems; ++s) {
       const int fromBottom = (game::kBasketItems - 1 - s) / 3;
       art(shape(
-              b, "Item" + std::to_string(s + 1), itemShape(k.kind),
+              b, "Item" + std::to_string(s + 1), k.shape,
               {(static_cast<float>(s % 3) - 1) * 0.32f,
                static_cast<float>(fromBottom) * 0.22f - 0.12f,
                -0.4f + 0.03f * static_cast<float>(fromBottom) + 0.01f * static_cast<float>(s % 3)},
