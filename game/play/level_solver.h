@@ -26,6 +26,13 @@ std::vector<std::vector<int>> conflictGraph(const LevelData& level);
 /// scores).
 int accuracyOf(const KindCounts& counts);
 
+/// The points of a level's placements before the cap: accuracyOf without its kFullMarks.
+int pointsOf(const KindCounts& counts);
+
+/// The most points before the cap that a conflict-free choice of at most kBasketItems of each
+/// kind scores (what the layout leaves over full marks).
+int bestPoints(const LevelData& level);
+
 /// How many of the placed slots (indices into level.slots) are of each kind.
 KindCounts countsOf(const LevelData& level, const std::vector<int>& placement);
 
