@@ -51,7 +51,7 @@ void GameManger::Start() {
     if (engine::GameObject* layout = entry(Levels, static_cast<size_t>(LevelNumber), "Levels"))
       layout->SetActive(true);
 
-  RandNum = engine::Random::Range(0, 6);
+  RandNum = engine::Random::Range(0, static_cast<int>(kFridgeLooks.size()));
   const FridgeLook& look = kFridgeLooks[static_cast<size_t>(RandNum)];
   for (size_t i = 0; i < 4; ++i) {
     engine::GameObject* part = entry(FridgeColor, i, "FridgeColor");
@@ -65,7 +65,7 @@ void GameManger::Start() {
                          " has no mesh renderer");
     }
   }
-  for (size_t p = 0; p < 6; ++p) {
+  for (size_t p = 0; p < look.boxAtPosition.size(); ++p) {
     engine::GameObject* box = entry(ItemBox, static_cast<size_t>(look.boxAtPosition[p]), "ItemBox");
     engine::GameObject* pos = entry(ItemBoxPos, p, "ItemBoxPos");
     if (box && pos) box->transform().setPosition(pos->transform().position());
