@@ -8,6 +8,7 @@
 //                                   accuracy and points before the cap, and what careless play
 //                                   scores and places of each kind
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "game/common/item_kind.h"
 #include "game/common/scoring.h"
 #include "game/play/compartments.h"
+#include "game/play/game_manger.h"
 #include "game/play/level_data.h"
 #include "game/play/level_solver.h"
 
@@ -39,6 +41,14 @@ std::string str(std::string_view s) {
   return std::string(s);
 }
 
+// A colour as "#rrggbb".
+std::string hex(engine::Color c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<int>(std::lround(c.r * 255)),
+                static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+  return buf;
+}
+
 ordered_json facts() {
   ordered_json kinds = ordered_json::array();
   for (const game::ItemKindTraits& k : game::kItemKinds)
@@ -51,8 +61,12 @@ ordered_json facts() {
     shelves.push_back({{"compartment", str(c.className)},
                        {"center", {decimal(c.x), decimal(c.y)}},
                        {"size", {decimal(c.width), decimal(c.height)}}});
+  ordered_json looks = ordered_json::array();
+  for (const game::FridgeLook& l : game::kFridgeLooks)
+    looks.push_back({{"art", str(l.art)}, {"color", hex(l.color)}});
   return {{"kinds", kinds},
           {"shelves", shelves},
+          {"fridgeLooks", looks},
           {"layoutCount", game::kLayoutCount},
           {"shelfTolerance", decimal(game::kShelfTolerance)},
           {"restTolerance", decimal(game::kRestTolerance)},
