@@ -172,6 +172,11 @@ void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body)
   }
 }
 
+// A kind's place in a row of all kinds, centred on 0 (-2.5 to 2.5 for six).
+float centredPlace(game::ItemKind k) {
+  return static_cast<float>(k) - static_cast<float>(game::kItemKindCount - 1) / 2;
+}
+
 // One layout: every slot of its data file, stored with its item hidden and named after its kind
 // and its place among the slots of that kind ("coke3").
 void addSlots(GameObject& layout, const game::LevelData& data) {
@@ -227,7 +232,7 @@ void addBaskets(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& bask
   GameObject& spots = scene.create("ItemBoxPositions");
   for (const game::ItemKindTraits& k : game::kItemKinds) {
     const int i = static_cast<int>(k.kind);
-    const float x = (static_cast<float>(i) - 2.5f) * kBasketSpacing;
+    const float x = centredPlace(k.kind) * kBasketSpacing;
     GameObject& b =
         shape(row, std::string(k.basketClass), Shape::RoundedBox, {x, game::Basket::kRestY, 0},
               {1.2f, 0.8f, 0.6f}, Color{0.93f, 0.86f, 0.7f, 1});
@@ -503,7 +508,7 @@ void addGoalStrip(engine::Scene& scene) {
                     game::GoalFigure::KindsStocked, "goal_kinds"),
            kLightText, kReachedMark);
   for (const game::ItemKindTraits& k : game::kItemKinds) {
-    const float x = (static_cast<float>(k.kind) - 2.5f) * kStripCell;
+    const float x = centredPlace(k.kind) * kStripCell;
     GameObject& cell = uiRect(strip, std::string(k.tag), x, -16, kStripCell - 4, 80);
     const float w = k.artAspect >= 1 ? 44 : 44 * k.artAspect;
     const float h = k.artAspect >= 1 ? 44 / k.artAspect : 44;
