@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
+#include "game/common/scoring.h"
 #include "game/level/accuracy.h"
 #include "game/level/button_effects.h"
 #include "game/level/goal_text.h"
@@ -437,11 +438,9 @@ game::UIManager& addHud(engine::Scene& scene) {
   manager.Fridge = &fillImage;
   // The pass mark: a line across the fridge picture at the height the fill reaches at the
   // accuracy that wins, named beside it.
-  GameObject& pass =
-      uiRect(accuracy, "PassMark", 0,
-             kFillY - kFillH / 2 +
-                 kFillH * static_cast<float>(game::UIManager::kWinAt) / game::UIManager::kFullMarks,
-             720, 40);
+  GameObject& pass = uiRect(
+      accuracy, "PassMark", 0,
+      kFillY - kFillH / 2 + kFillH * static_cast<float>(game::kWinAt) / game::kFullMarks, 720, 40);
   uiRect(pass, "Line", 0, 0, kFillW + 30, 4).AddComponent<engine::Image>().color = kGoldText;
   GameObject& passLabel = tint(label(pass, "Label", 258, 0, 190, 40, "", 26), kGoldText);
   passLabel.GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;

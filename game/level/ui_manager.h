@@ -27,13 +27,6 @@ class UIManager final : public engine::Component {
   /// The double-coins reward, made on the first press of its button and kept for the process.
   static Action doubleCoinsReward;
 
-  /// Scoring, as game/common/scoring.h has it.
-  static constexpr int kFirstThreshold = game::kFirstThreshold;
-  static constexpr int kSecondThreshold = game::kSecondThreshold;
-  static constexpr int kPoints = game::kPoints, kFullMarks = game::kFullMarks;
-  static constexpr int kKindsForNext = game::kKindsForNext;
-  static constexpr int kWinAt = game::kWinAt;
-
   engine::Ref<engine::Text> LevelTxt;      ///< the level label
   engine::Ref<engine::Text> AccuracyText;  ///< the accuracy read-out on the accuracy panel
   engine::Ref<engine::Image> Fridge;       ///< the fridge picture that fills during the count-up
