@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
+#include "game/common/scoring.h"
 #include "game/level/accuracy.h"
 #include "game/level/button_effects.h"
 #include "game/level/goal_text.h"
@@ -172,20 +173,9 @@ void addFridge(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& body)
   }
 }
 
-Shape itemShape(game::ItemKind k) {
-  switch (k) {
-    case game::ItemKind::Coke:
-    case game::ItemKind::EnergyDrink:
-      return Shape::Can;
-    case game::ItemKind::IceCream:
-    case game::ItemKind::Strawbery:
-      return Shape::Circle;
-    case game::ItemKind::Sandwich:
-      return Shape::Box;
-    case game::ItemKind::CocoCream:
-      break;
-  }
-  return Shape::RoundedBox;
+// A kind's place in a row of all kinds, centred on 0 (-2.5 to 2.5 for six).
+float centredPlace(game::ItemKind k) {
+  return static_cast<float>(k) - static_cast<float>(game::kItemKindCount - 1) / 2;
 }
 
 // One layout: every slot of its data file, stored with its item hidden and named after its kind
@@ -195,8 +185,8 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
   for (size_t i = 0; i < data.slots.size(); ++i) {
     const game::SlotSpec& s = data.slots[i];
     const game::ItemKindTraits& k = game::traits(s.kind);
-    GameObject& slot = shape(layout, names[i], itemShape(s.kind), game::worldCenter(s),
-                             {s.w, s.h, kSlotDepth}, k.color);
+    GameObject& slot =
+        shape(layout, names[i], k.shape, game::worldCenter(s), {s.w, s.h, kSlotDepth}, k.color);
     art(slot, k.art);
     slot.tag = std::string(k.tag);
     slot.GetComponent<engine::MeshRenderer>()->setEnabled(false);
@@ -208,14 +198,14 @@ void addSlots(GameObject& layout, const game::LevelData& data) {
     shine.SetActive(false);
     // The second child: the kind's outline, which the slot shows while it is a free place for
     // the selected basket. Opaque: the picture itself keeps its fill faint and its outline solid.
-    GameObject& ghost = shape(slot, "Ghost", itemShape(s.kind), {0, 0, -0.01f}, {s.w, s.h, 0.01f},
+    GameObject& ghost = shape(slot, "Ghost", k.shape, {0, 0, -0.01f}, {s.w, s.h, 0.01f},
                               Color{k.color.r, k.color.g, k.color.b, 1});
     art(ghost, k.ghostArt);
     ghost.GetComponent<engine::MeshRenderer>()->setEnabled(false);
     // The third child: the flash of a placed item that has just taken a place of another kind.
     // In front of the item (its box reaches kSlotDepth / 2 towards the camera), behind the shine.
-    GameObject& flash = shape(slot, "Flash", itemShape(s.kind), {0, 0, -0.17f},
-                              {s.w * 1.08f, s.h * 1.08f, 0.01f}, kFlashOff);
+    GameObject& flash =
+        shape(slot, "Flash", k.shape, {0, 0, -0.17f}, {s.w * 1.08f, s.h * 1.08f, 0.01f}, kFlashOff);
     addFlash(flash, Color{1, 1, 1, 0.75f}, 1);
     game::addItemSlot(slot, s.kind);
   }
@@ -243,7 +233,7 @@ void addBaskets(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& bask
   GameObject& spots = scene.create("ItemBoxPositions");
   for (const game::ItemKindTraits& k : game::kItemKinds) {
     const int i = static_cast<int>(k.kind);
-    const float x = (static_cast<float>(i) - 2.5f) * kBasketSpacing;
+    const float x = centredPlace(k.kind) * kBasketSpacing;
     GameObject& b =
         shape(row, std::string(k.basketClass), Shape::RoundedBox, {x, game::Basket::kRestY, 0},
               {1.2f, 0.8f, 0.6f}, Color{0.93f, 0.86f, 0.7f, 1});
@@ -269,7 +259,7 @@ void addBaskets(engine::Scene& scene, std::vector<engine::Ref<GameObject>>& bask
     for (int s = 0; s < game::kBasketItems; ++s) {
       const int fromBottom = (game::kBasketItems - 1 - s) / 3;
       art(shape(
-              b, "Item" + std::to_string(s + 1), itemShape(k.kind),
+              b, "Item" + std::to_string(s + 1), k.shape,
               {(static_cast<float>(s % 3) - 1) * 0.32f,
                static_cast<float>(fromBottom) * 0.22f - 0.12f,
                -0.4f + 0.03f * static_cast<float>(fromBottom) + 0.01f * static_cast<float>(s % 3)},
@@ -448,11 +438,9 @@ game::UIManager& addHud(engine::Scene& scene) {
   manager.Fridge = &fillImage;
   // The pass mark: a line across the fridge picture at the height the fill reaches at the
   // accuracy that wins, named beside it.
-  GameObject& pass =
-      uiRect(accuracy, "PassMark", 0,
-             kFillY - kFillH / 2 +
-                 kFillH * static_cast<float>(game::UIManager::kWinAt) / game::UIManager::kFullMarks,
-             720, 40);
+  GameObject& pass = uiRect(
+      accuracy, "PassMark", 0,
+      kFillY - kFillH / 2 + kFillH * static_cast<float>(game::kWinAt) / game::kFullMarks, 720, 40);
   uiRect(pass, "Line", 0, 0, kFillW + 30, 4).AddComponent<engine::Image>().color = kGoldText;
   GameObject& passLabel = tint(label(pass, "Label", 258, 0, 190, 40, "", 26), kGoldText);
   passLabel.GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
@@ -519,7 +507,7 @@ void addGoalStrip(engine::Scene& scene) {
                     game::GoalFigure::KindsStocked, "goal_kinds"),
            kLightText, kReachedMark);
   for (const game::ItemKindTraits& k : game::kItemKinds) {
-    const float x = (static_cast<float>(k.kind) - 2.5f) * kStripCell;
+    const float x = centredPlace(k.kind) * kStripCell;
     GameObject& cell = uiRect(strip, std::string(k.tag), x, -16, kStripCell - 4, 80);
     const float w = k.artAspect >= 1 ? 44 : 44 * k.artAspect;
     const float h = k.artAspect >= 1 ? 44 / k.artAspect : 44;

@@ -32,8 +32,8 @@ struct PanelKind {
 };
 // The panels each canvas holds: free coins at the main menu, more levels at level select.
 constexpr PanelKind kPanels[] = {
-    {"FreeCoinsReward", 1, "reward_coins_title", "reward_coins_offer"},
-    {"UnlockLevelReward", 3, "reward_levels_title", "reward_levels_offer"},
+    {"FreeCoinsReward", game::state::kMainMenu, "reward_coins_title", "reward_coins_offer"},
+    {"UnlockLevelReward", game::state::kLevelSelect, "reward_levels_title", "reward_levels_offer"},
 };
 
 // A button of a reward panel, bound to `handler` of the canvas with the panel's own name, with

@@ -8,13 +8,41 @@ and radial gradients, presentation attributes. No text, filters, masks, clip pat
 blocks or external references. Each viewBox has the aspect of the rectangle the scenes stretch
 the picture to (the slot sizes of the level files, the UI rectangles of the scene builders).
 
-Run it from anywhere: python3 tools/make_art.py (standard library only, same bytes every run).
+Run it from anywhere: python3 tools/make_art.py [--facts PATH] (standard library only, same
+bytes every run). Which kinds there are, their pictures' names and the fridge looks' colours come
+from the game's facts, which the build writes (default build/debug/game_facts.json): build the
+game first.
 """
 
+import json
 import math
 import os
+import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "art")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(ROOT, "assets", "art")
+DEFAULT_FACTS = os.path.join(ROOT, "build", "debug", "game_facts.json")
+
+
+def read_facts(argv):
+    """The game's facts from --facts PATH or the default; a missing file ends the tool."""
+    path = DEFAULT_FACTS
+    if argv[:1] == ["--facts"] and len(argv) == 2:
+        path = argv[1]
+    elif argv:
+        sys.exit("usage: make_art.py [--facts PATH]")
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except OSError:
+        sys.exit("make_art: no game facts at %s: build the game first "
+                 "(cmake --preset debug && cmake --build --preset debug) or pass --facts PATH"
+                 % path)
+
+
+def art_name(resource):
+    """The file name (without .svg) of an art resource ("art/coke" -> "coke")."""
+    return resource.rsplit("/", 1)[-1]
 
 OUTLINE = "#3b2f2f"  # the dark brown every outline uses
 
@@ -104,11 +132,10 @@ def mix(a, b, t):
     return "#" + "".join(f"{round(x + (y - x) * t):02x}" for x, y in zip(ca, cb))
 
 
-# ---- the six items ----
+# ---- the items ----
 # Each item is (width, height, silhouette, picture): the silhouette is a path of its outline,
 # which the ghost draws dashed; the picture is the full drawing. Sizes keep the aspect of the
-# kind's slot in the level files (coke 0.45 x 0.7, energy drink 0.4 x 0.72, ice cream
-# 0.6 x 0.5, sandwich 0.75 x 0.45, strawberry 0.55 x 0.45, coconut cream 0.5 x 0.55).
+# kind's slot (the slot sizes of the game's kind table; main checks it).
 
 
 def can_silhouette(w, h, m):
@@ -291,15 +318,15 @@ def cococream():
     return w, h, sil, svg(w, h, body, defs)
 
 
-# Kind name, drawing and the colour of its ghost outline.
-ITEMS = [
-    ("coke", coke, "#c8202a"),
-    ("energydrink", energydrink, "#2a8f1e"),
-    ("icecream", icecream, "#d45a8a"),
-    ("sandwich", sandwich, "#b3762a"),
-    ("strawbery", strawbery, "#d0283a"),
-    ("cococream", cococream, "#7a4a26"),
-]
+# Per kind tag: its drawing and the colour of its ghost outline.
+ITEMS = {
+    "coke": (coke, "#c8202a"),
+    "energydrink": (energydrink, "#2a8f1e"),
+    "icecream": (icecream, "#d45a8a"),
+    "sandwich": (sandwich, "#b3762a"),
+    "strawbery": (strawbery, "#d0283a"),
+    "cococream": (cococream, "#7a4a26"),
+}
 
 
 def ghost(w, h, sil, colour):
@@ -318,14 +345,6 @@ def ghost(w, h, sil, colour):
 # World layout of the play scene: the back is 8 x 9.6 units (x -4..4, y -3.2..6.4), drawn at 50
 # viewBox units a world unit. Shelves stand in the gaps between the compartment rows.
 
-FRIDGE_LOOKS = {  # the body colours of the level set-up's looks (game/play/game_manger.cpp)
-    "grey": "#cccccc",
-    "cyan": "#00cccc",
-    "violet": "#cc50cc",
-    "orange": "#cc5014",
-    "dark": "#505050",
-    "white": "#ffffff",
-}
 
 
 def fridge_back(colour):
@@ -777,13 +796,22 @@ def write(name, text):
 
 
 def main():
+    facts = read_facts(sys.argv[1:])
     os.makedirs(OUT, exist_ok=True)
-    for name, draw, colour in ITEMS:
+    for kind in facts["kinds"]:
+        if kind["tag"] not in ITEMS:
+            sys.exit("make_art: no drawing for the kind %s" % kind["tag"])
+        draw, colour = ITEMS[kind["tag"]]
         w, h, sil, picture = draw()
-        write(name, picture)
-        write(name + "_ghost", ghost(w, h, sil, colour))
-    for look, colour in FRIDGE_LOOKS.items():
-        write("fridge_back_" + look, fridge_back(colour))
+        sw, sh = kind["slotSize"]
+        if abs(w / h - sw / sh) > 1e-4:
+            sys.exit("make_art: the %s drawing is %g x %g, its slots %g x %g" %
+                     (kind["tag"], w, h, sw, sh))
+        write(art_name(kind["art"]), picture)
+        write(art_name(kind["ghostArt"]), ghost(w, h, sil, colour))
+    # The fridge's body in each look's colour (the level set-up's looks).
+    for look in facts["fridgeLooks"]:
+        write(art_name(look["art"]), fridge_back(look["color"]))
     write("fridge_fill", fridge_fill())
     write("fridge_outline", fridge_outline())
     write("door1", door1())

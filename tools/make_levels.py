@@ -3,6 +3,7 @@
 
     python3 tools/make_levels.py           # writes the layouts drawn in LAYOUTS below
     python3 tools/make_levels.py --check   # reads the JSON files and reports on each one
+    ... --facts PATH                       # the game's facts (default build/debug/game_facts.json)
 
 The JSON files are what the game reads and what designers edit by hand; this tool wrote their
 first versions from the row drawings below (running it again overwrites hand edits). The check
@@ -13,59 +14,83 @@ about slots outside their shelf, about slots whose bottom stands neither on thei
 floor nor on one of its racks, about racks nothing stands on, and about two slots whose edges
 come within MARGIN of touching, where a small edit would make or break a conflict. Standard
 library only; the output is the same on every run.
+
+The kinds, their slot sizes, the shelves, the tolerances and the layout count come from the
+game's facts, which the build writes (game_facts.json in the build folder); the conflicts, the
+best accuracy and careless play come from the game's own solver, the program game_facts beside
+that file. Build the game first.
 """
 
 import itertools
 import json
 import os
+import subprocess
 import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "levels")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(ROOT, "assets", "levels")
+DEFAULT_FACTS = os.path.join(ROOT, "build", "debug", "game_facts.json")
 
-# Basket order, as in game/common/item_kind.h.
-KINDS = ["coke", "energydrink", "icecream", "sandwich", "strawbery", "cococream"]
+
+def read_facts(path):
+    """The game's facts as the build wrote them; a missing file ends the tool with a hint."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except OSError:
+        sys.exit("make_levels: no game facts at %s: build the game first "
+                 "(cmake --preset debug && cmake --build --preset debug) or pass --facts PATH"
+                 % path)
+
+
+def parse_args(argv):
+    check, facts = False, DEFAULT_FACTS
+    args = list(argv)
+    while args:
+        a = args.pop(0)
+        if a == "--check":
+            check = True
+        elif a == "--facts" and args:
+            facts = args.pop(0)
+        else:
+            sys.exit("usage: make_levels.py [--check] [--facts PATH]")
+    return check, facts
+
+
+CHECK, FACTS_PATH = parse_args(sys.argv[1:])
+FACTS = read_facts(FACTS_PATH)
+# The program that wrote the facts: the game's solver.
+SOLVER = os.path.join(os.path.dirname(os.path.abspath(FACTS_PATH)), "game_facts")
+
+# Basket order, as in the game's kind table.
+KINDS = [k["tag"] for k in FACTS["kinds"]]
 # Letters of the row drawings: C coke, D energy drink, I ice cream, S sandwich, B strawbery,
 # K coconut cream.
 LETTER = {"C": "coke", "D": "energydrink", "I": "icecream", "S": "sandwich", "B": "strawbery",
           "K": "cococream"}
 # Slot size (width, height) of each kind, in world units.
-SIZE = {
-    "coke": (0.45, 0.7),
-    "energydrink": (0.4, 0.72),
-    "icecream": (0.6, 0.5),
-    "sandwich": (0.75, 0.45),
-    "strawbery": (0.55, 0.45),
-    "cococream": (0.5, 0.55),
-}
-# Shelves as in game/play/compartments.h: centre x, y and width, height (enum order).
-SHELVES = {
-    "topbox": (-1.95, 4.55, 3.7, 2.7),
-    "topbox2": (1.95, 4.55, 3.7, 2.7),
-    "midbox1": (-2.6, 1.6, 2.4, 2.7),
-    "midbox2": (0.0, 1.6, 2.4, 2.7),
-    "midbox3": (2.6, 1.6, 2.4, 2.7),
-    "bottombox1": (-2.6, -1.35, 2.4, 2.7),
-    "bottombox2": (0.0, -1.35, 2.4, 2.7),
-    "bottombox3": (2.6, -1.35, 2.4, 2.7),
-}
-BASKET = 9  # items in each kind's basket
-SHELF_TOLERANCE = 1e-4  # how far a slot may reach past its shelf's edge (as the game reads it)
-REST_TOLERANCE = 1e-4  # how far a slot's bottom may be from the floor or rack it stands on
+SIZE = {k["tag"]: tuple(k["slotSize"]) for k in FACTS["kinds"]}
+# Shelves, in the game's compartment order: centre x, y and width, height.
+SHELVES = {s["compartment"]: (*s["center"], *s["size"]) for s in FACTS["shelves"]}
+LAYOUT_COUNT = FACTS["layoutCount"]
+SHELF_TOLERANCE = FACTS["shelfTolerance"]  # how far a slot may reach past its shelf's edge
+REST_TOLERANCE = FACTS["restTolerance"]  # how far a slot's bottom may be from what it stands on
 MARGIN = 0.03  # closest two slot edges of different kinds may come to touching, either way
 GAP = 0.14  # space between neighbouring units of a row
 PAIR_STEP = 0.28  # centre distance of the two slots of a pair
 CHAIN_OVERLAP = 0.12  # how far neighbouring slots of a chain reach into each other
 CLUSTER = [-0.15, 0.15, 0.0]  # x offsets of a cluster's three slots (left, right, middle)
-FLOOR = -1.35  # every compartment's floor, from its shelf's centre (shelves are 2.7 tall)
+FLOOR = "floor"  # a row's base: its compartment's floor, half its shelf's height below the centre
 
 # A layout: a name and, per compartment, rows from the top (base, drawing). A row's slots stand
 # on its base, the height from the shelf's centre their bottoms rest on: FLOOR for the lowest
-# row, a rack (a thin shelf the play scene draws across the compartment) for the others; every
-# base above the floor is one rack of the compartment. Three rows stand on the floor and racks
-# at -0.45 and 0.45, two rows on the floor and a rack at 0.0. A drawing is units left to right:
-# "C" one slot, "C/B" a pair (two overlapping slots), "C-B-C" a chain (each slot overlaps the
-# next), "C+B+K" a cluster (three slots that all overlap). Compartments are written in this
-# order, rows top to bottom, slots left to right: that is the file order.
+# row (-1.35 on the shelves, all 2.7 tall), a rack (a thin shelf the play scene draws across the
+# compartment) for the others; every base above the floor is one rack of the compartment. Three
+# rows stand on the floor and racks at -0.45 and 0.45, two rows on the floor and a rack at 0.0.
+# A drawing is units left to right: "C" one slot, "C/B" a pair (two overlapping slots), "C-B-C"
+# a chain (each slot overlaps the next), "C+B+K" a cluster (three slots that all overlap).
+# Compartments are written in this order, rows top to bottom, slots left to right: that is the
+# file order.
 LAYOUTS = [
     {
         "name": "Pairs",
@@ -134,10 +159,12 @@ def unit_slots(unit):
 def build(layout):
     slots, racks = [], []
     for compartment, rows in layout["compartments"]:
+        floor = -SHELVES[compartment][3] / 2
         for base, drawing in reversed(rows):
             if base != FLOOR:
                 racks.append({"compartment": compartment, "height": base})
         for base, drawing in rows:
+            base = floor if base == FLOOR else base
             units = [unit_slots(u) for u in drawing.split()]
             total = sum(w for _, w in units) + GAP * (len(units) - 1)
             x = -total / 2
@@ -176,114 +203,30 @@ def box(s):
     return (cx + x - w / 2, cy + y - h / 2, cx + x + w / 2, cy + y + h / 2)
 
 
-def overlaps(a, b):
-    return a[0] <= b[2] and b[0] <= a[2] and a[1] <= b[3] and b[1] <= a[3]
-
-
 def reach(a, b):
     """How far the boxes reach into each other (negative: the gap between them)."""
     return min(min(a[2], b[2]) - max(a[0], b[0]), min(a[3], b[3]) - max(a[1], b[1]))
 
 
-def points(counts):
-    return sum(10 * (c >= 5) + 10 * (c >= BASKET) for c in counts)
+def solve(indices):
+    """The game's solver on the layout files: per file its faults, conflicting pairs, best
+    accuracy and points before the cap, careless accuracy and counts."""
+    files = [os.path.join(OUT, "level%d.json" % (i + 1)) for i in indices]
+    if not os.path.exists(SOLVER):
+        sys.exit("make_levels: no solver at %s: build the game first "
+                 "(cmake --build --preset debug) or pass --facts PATH of a built tree" % SOLVER)
+    out = subprocess.run([SOLVER, "--solve", *files], capture_output=True, text=True, check=True)
+    return json.loads(out.stdout)
 
 
-def accuracy(counts):
-    return min(100, points(counts))
-
-
-def greedy(slots, conflicts):
-    taken, blocked = [], set()
-    for kind in KINDS:
-        n = 0
-        for i, s in enumerate(slots):
-            if n == BASKET:
-                break
-            if s["kind"] == kind and i not in blocked:
-                taken.append(i)
-                blocked |= conflicts[i]
-                n += 1
-    return taken
-
-
-def components(slots, conflicts):
-    """The connected parts of the conflict graph, as sorted lists of slot indices."""
-    seen, comps = set(), []
-    for i in range(len(slots)):
-        if i in seen:
-            continue
-        comp, todo = [], [i]
-        seen.add(i)
-        while todo:
-            v = todo.pop()
-            comp.append(v)
-            for u in conflicts[v]:
-                if u not in seen:
-                    seen.add(u)
-                    todo.append(u)
-        comps.append(sorted(comp))
-    return comps
-
-
-def front(comp, slots, conflicts):
-    """The count vectors of a part's conflict-free choices that no other choice beats."""
-    vecs = set()
-
-    def walk(j, blocked, counts):
-        if j == len(comp):
-            vecs.add(tuple(counts))
-            return
-        v = comp[j]
-        if v not in blocked:
-            k = KINDS.index(slots[v]["kind"])
-            counts[k] += 1
-            walk(j + 1, blocked | conflicts[v], counts)
-            counts[k] -= 1
-            if not conflicts[v] - blocked:
-                return  # nothing it blocks is still open: taking it is never worse
-        walk(j + 1, blocked, counts)
-
-    walk(0, frozenset(), [0] * len(KINDS))
-    return [v for v in vecs if not any(u != v and all(x >= y for x, y in zip(u, v)) for u in vecs)]
-
-
-def best_points(slots, conflicts):
-    """The most points (uncapped) of any conflict-free choice with at most 9 of each kind:
-    depth-first over the parts of the conflict graph, one best choice of each part at a time,
-    dropping a branch when even the most every later part could add would not beat the best."""
-    fronts = [front(c, slots, conflicts) for c in components(slots, conflicts)]
-    fronts.sort(key=len, reverse=True)
-    # most[i][k]: the most slots of kind k the parts from i on can give.
-    most = [[0] * len(KINDS) for _ in range(len(fronts) + 1)]
-    for i in range(len(fronts) - 1, -1, -1):
-        most[i] = [m + max(f[k] for f in fronts[i]) for k, m in enumerate(most[i + 1])]
-    best, seen = [0], set()
-
-    def go(i, counts):
-        if (i, counts) in seen:
-            return
-        seen.add((i, counts))
-        best[0] = max(best[0], points(counts))
-        if i == len(fronts):
-            return
-        if points([min(BASKET, c + m) for c, m in zip(counts, most[i])]) <= best[0]:
-            return
-        for f in fronts[i]:
-            go(i + 1, tuple(min(BASKET, c + n) for c, n in zip(counts, f)))
-
-    go(0, tuple([0] * len(KINDS)))
-    return best[0]
-
-
-def check(index):
+def check(index, solved):
+    """Reports on one layout file; `solved` is the solver's verdict on it."""
     name = "level%d.json" % (index + 1)
     with open(os.path.join(OUT, name), encoding="utf-8") as f:
         level = json.load(f)
     slots = level["slots"]
     boxes = [box(s) for s in slots]
-    conflicts = [set() for _ in slots]
-    warnings = []
+    warnings = list(solved["faults"])
     racks = level.get("racks", [])
     held = [0] * len(racks)
     for i, r in enumerate(racks):
@@ -310,36 +253,37 @@ def check(index):
         r = reach(boxes[i], boxes[j])
         if abs(r) < MARGIN and slots[i]["kind"] != slots[j]["kind"]:
             warnings.append("slots %d and %d come within %.3f of touching" % (i + 1, j + 1, abs(r)))
-        if slots[i]["kind"] != slots[j]["kind"] and overlaps(boxes[i], boxes[j]):
-            conflicts[i].add(j)
-            conflicts[j].add(i)
     print("%s (%s): %d slots, %d conflicting pairs, %d racks" %
-          (name, level.get("name", ""), len(slots), sum(map(len, conflicts)) // 2, len(racks)))
+          (name, level.get("name", ""), len(slots), solved["conflictingPairs"], len(racks)))
     for kind in KINDS:
         mine = [s for s in slots if s["kind"] == kind]
         where = sorted({s["compartment"] for s in mine}, key=list(SHELVES).index)
         print("  %-12s %2d slots in %s" % (kind, len(mine), ", ".join(where)))
     used = sorted({s["compartment"] for s in slots}, key=list(SHELVES).index)
     print("  compartments used: %d" % len(used))
-    g = greedy(slots, conflicts)
-    gc = [sum(slots[i]["kind"] == k for i in g) for k in KINDS]
-    best = best_points(slots, conflicts)
-    print("  best: accuracy %d (%d points before the cap)" % (min(100, best), best))
-    print("  careless: accuracy %d, counts %s" % (accuracy(gc), gc))
+    print("  best: accuracy %d (%d points before the cap)" %
+          (solved["bestAccuracy"], solved["bestPoints"]))
+    print("  careless: accuracy %d, counts %s" % (solved["carelessAccuracy"], solved["careless"]))
     for w in warnings:
         print("  warning: " + w)
-    return min(100, best) == 100 and accuracy(gc) < 100 and not warnings
+    full = FACTS["scoring"]["fullMarks"]
+    return solved["bestAccuracy"] == full and solved["carelessAccuracy"] < full and not warnings
+
+
+def check_all():
+    indices = range(LAYOUT_COUNT)
+    return all([check(i, solved) for i, solved in zip(indices, solve(indices))])
 
 
 def main():
-    if sys.argv[1:] == ["--check"]:
-        ok = all([check(i) for i in range(3)])
-        sys.exit(0 if ok else 1)
+    if CHECK:
+        sys.exit(0 if check_all() else 1)
+    if len(LAYOUTS) != LAYOUT_COUNT:
+        sys.exit("make_levels: %d layouts drawn, the game reads %d" % (len(LAYOUTS), LAYOUT_COUNT))
     os.makedirs(OUT, exist_ok=True)
     for i, layout in enumerate(LAYOUTS):
         write_layout(i, build(layout))
-    for i in range(len(LAYOUTS)):
-        check(i)
+    check_all()
 
 
 if __name__ == "__main__":

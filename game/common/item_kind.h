@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/ports/draw_list.h"
 
 namespace game {
 
@@ -31,8 +32,10 @@ struct ItemKindTraits {
   bool slotHasIsCol;
   engine::Color color;   ///< the item's colour on screen (a plain shape, where no art is painted)
   std::string_view art;  ///< the item's picture (assets/art/<name>.svg)
-  std::string_view ghostArt;  ///< the outline a free slot of the kind shows
-  float artAspect;            ///< width over height of both pictures
+  std::string_view ghostArt;    ///< the outline a free slot of the kind shows
+  float artAspect;              ///< width over height of both pictures
+  engine::Shape shape;          ///< the plain shape its slots and stock are drawn as
+  float slotWidth, slotHeight;  ///< the size of its slots in the layouts (world units)
 };
 
 // The coconut-cream slot ends the tutorial and switches off overlapping unplaced items like the
@@ -53,7 +56,10 @@ inline constexpr std::array<ItemKindTraits, kItemKindCount> kItemKinds{{
      {0.78f, 0.1f, 0.12f, 1},
      "art/coke",
      "art/coke_ghost",
-     90.0f / 140},
+     90.0f / 140,
+     engine::Shape::Can,
+     0.45f,
+     0.7f},
     {ItemKind::EnergyDrink,
      "energydrink",
      "basketEnergyDrink",
@@ -69,7 +75,10 @@ inline constexpr std::array<ItemKindTraits, kItemKindCount> kItemKinds{{
      {0.2f, 0.45f, 0.9f, 1},
      "art/energydrink",
      "art/energydrink_ghost",
-     80.0f / 144},
+     80.0f / 144,
+     engine::Shape::Can,
+     0.4f,
+     0.72f},
     {ItemKind::IceCream,
      "icecream",
      "basketIceCream",
@@ -85,7 +94,10 @@ inline constexpr std::array<ItemKindTraits, kItemKindCount> kItemKinds{{
      {0.98f, 0.8f, 0.86f, 1},
      "art/icecream",
      "art/icecream_ghost",
-     120.0f / 100},
+     120.0f / 100,
+     engine::Shape::Circle,
+     0.6f,
+     0.5f},
     {ItemKind::Sandwich,
      "sandwich",
      "basketSandwich",
@@ -101,7 +113,10 @@ inline constexpr std::array<ItemKindTraits, kItemKindCount> kItemKinds{{
      {0.93f, 0.73f, 0.38f, 1},
      "art/sandwich",
      "art/sandwich_ghost",
-     150.0f / 90},
+     150.0f / 90,
+     engine::Shape::Box,
+     0.75f,
+     0.45f},
     {ItemKind::Strawbery,
      "strawbery",
      "basketStrawbery",
@@ -117,7 +132,10 @@ inline constexpr std::array<ItemKindTraits, kItemKindCount> kItemKinds{{
      {0.9f, 0.2f, 0.35f, 1},
      "art/strawbery",
      "art/strawbery_ghost",
-     110.0f / 90},
+     110.0f / 90,
+     engine::Shape::Circle,
+     0.55f,
+     0.45f},
     {ItemKind::CocoCream,
      "cococream",
      "basketCocoCream",
@@ -133,7 +151,10 @@ inline constexpr std::array<ItemKindTraits, kItemKindCount> kItemKinds{{
      {0.96f, 0.94f, 0.86f, 1},
      "art/cococream",
      "art/cococream_ghost",
-     100.0f / 110},
+     100.0f / 110,
+     engine::Shape::RoundedBox,
+     0.5f,
+     0.55f},
 }};
 
 constexpr const ItemKindTraits& traits(ItemKind k) {
@@ -154,5 +175,15 @@ static_assert(
       return true;
     }(),
     "rows stand at their kind");
+
+static_assert(
+    [] {
+      for (const ItemKindTraits& t : kItemKinds) {
+        const float d = t.artAspect - t.slotWidth / t.slotHeight;
+        if (d > 1e-4f || d < -1e-4f) return false;
+      }
+      return true;
+    }(),
+    "a kind's pictures have the aspect of its slots");
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/ui.h"
 #include "game/common/game_calls.h"
+#include "game/common/game_state.h"
 #include "game/publisher/constant.h"
 #include "game/publisher/reward_controller.h"
 #include "game/services/audio_manager.h"
@@ -52,7 +53,7 @@ void MainMenu::Start() {
   show(settingMenu, false);
   const int coins = balance();
   currCoins = coins < kCountedOnVisit ? coins : coins - kCountedOnVisit;
-  reportState(1, kFreeCoinsPanel);
+  reportState(state::kMainMenu, kFreeCoinsPanel);
   UpdateUI();
   // After the refresh: on a launch's first visit the counter's "Coins" stays silent, since
   // effects wait for the switch to be applied once.
@@ -103,25 +104,26 @@ void MainMenu::OnPlayBtnClick() {
   show(levelMenu, true);
   const int unlocked = prefs().getInt(saved::kUnlockLevel, saved::kUnlockLevelDefault);
   // With every level unlocked there is nothing left to offer.
-  reportState(3, unlocked <= saved::kUnlockOfferMax ? kUnlockLevelPanel : std::string_view());
+  reportState(state::kLevelSelect,
+              unlocked <= saved::kUnlockOfferMax ? kUnlockLevelPanel : std::string_view());
 }
 
 void MainMenu::OnSettingBtnClick() {
   playSound("Click");
   show(settingMenu, true);
-  reportState(5, {});
+  reportState(state::kSettings, {});
 }
 
 void MainMenu::OnBackBtnClick() {
   playSound("Click");
   show(levelMenu, false);
-  reportState(1, kFreeCoinsPanel);
+  reportState(state::kMainMenu, kFreeCoinsPanel);
 }
 
 void MainMenu::CloseSettingMenu() {
   playSound("Click");
   show(settingMenu, false);
-  reportState(1, {});
+  reportState(state::kMainMenu, {});
 }
 
 void MainMenu::OnSoundBtnClick() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui.h"
+#include "game/common/scoring.h"
 #include "game/level/ui_manager.h"
 #include "game/play/basket.h"
 #include "game/services/localization.h"
@@ -41,23 +42,22 @@ GoalFigures goalFigures(GoalFigure figure, ItemKind kind) {
   switch (figure) {
     case GoalFigure::Placed: {
       const int n = placed(kind);
-      return {{n, 0, 0}, n >= UIManager::kSecondThreshold};
+      return {{n, 0, 0}, n >= game::kSecondThreshold};
     }
     case GoalFigure::FirstMark:
-      return {{UIManager::kFirstThreshold, 0, 0}, placed(kind) >= UIManager::kFirstThreshold};
+      return {{game::kFirstThreshold, 0, 0}, placed(kind) >= game::kFirstThreshold};
     case GoalFigure::SecondMark:
-      return {{UIManager::kSecondThreshold, 0, 0}, placed(kind) >= UIManager::kSecondThreshold};
+      return {{game::kSecondThreshold, 0, 0}, placed(kind) >= game::kSecondThreshold};
     case GoalFigure::KindsStocked: {
       const int stocked = ui ? ui->CheckItem : 0;
-      return {{std::min(stocked, UIManager::kKindsForNext), UIManager::kKindsForNext,
-               UIManager::kFirstThreshold},
-              stocked >= UIManager::kKindsForNext};
+      return {{std::min(stocked, game::kKindsForNext), game::kKindsForNext, game::kFirstThreshold},
+              stocked >= game::kKindsForNext};
     }
     case GoalFigure::PassMark:
-      return {{UIManager::kWinAt, 0, 0}, false};
+      return {{game::kWinAt, 0, 0}, false};
     case GoalFigure::Reached: {
       const int accuracy = ui ? ui->AccuracyValue : 0;
-      return {{accuracy, UIManager::kWinAt, 0}, accuracy >= UIManager::kWinAt};
+      return {{accuracy, game::kWinAt, 0}, accuracy >= game::kWinAt};
     }
     case GoalFigure::CoinsWon:
       return {{saved::kCoinsLevelWon, 0, 0}, true};

@@ -1,4 +1,4 @@
-// UIManager's first frame, the close-compartment button and the tutorial hand's steps.
+// UIManager's first frame, its scoring, the end of a level and the in-level buttons.
 #include "game/level/ui_manager.h"
 
 #include <string>
@@ -9,9 +9,11 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/ui.h"
 #include "game/common/game_calls.h"
+#include "game/common/game_state.h"
 #include "game/common/interstitial.h"
 #include "game/play/basket.h"
 #include "game/play/compartment.h"
+#include "game/play/level_data.h"
 #include "game/publisher/constant.h"
 #include "game/publisher/reward_controller.h"
 #include "game/services/audio_manager.h"
@@ -106,7 +108,7 @@ engine::Routine UIManager::LevelAccuracy() {
   co_await engine::WaitForSeconds{1.0f};
   show(AccuracyPanel, true);
   engine::Log::info("游戏结束");
-  reportState(7);
+  reportState(state::kLevelOver);
   // One result sequence per load of the scene, however often the button is pressed.
   if (!isOneTime) {
     isOneTime = true;
@@ -145,7 +147,7 @@ void UIManager::OnPauseBtnClick() {
   engine::Log::info("游戏暂停");
   playSound("Click");
   show(pausePanel, true);
-  reportState(6);
+  reportState(state::kPaused);
   engine::Time::setTimeScale(0);
 }
 
@@ -154,7 +156,7 @@ void UIManager::OnResumeBtnClick() {
   engine::Log::info("继续游戏");
   playSound("Click");
   show(pausePanel, false);
-  reportState(isStart ? 5 : 4);
+  reportState(isStart ? state::kResumed : state::kResumedBeforeStart);
 }
 
 void UIManager::OnReplayBtnClick() {
@@ -195,7 +197,7 @@ void UIManager::OnDoubleCoinsBtnClick() {
 
 void UIManager::NextScene() {
   saved::addToEntry(saved::kLevelNumber, saved::kLevelNumberDefault, 1);
-  if (prefs().getInt(saved::kLevelNumber, saved::kLevelNumberDefault) >= 3)
+  if (prefs().getInt(saved::kLevelNumber, saved::kLevelNumberDefault) >= kLayoutCount)
     prefs().setInt(saved::kLevelNumber, 0);
   saved::addToEntry(saved::kLevelNum, saved::kLevelNumDefault, 1);
   engine::SceneManager::LoadScene(engine::SceneManager::activeSceneBuildIndex());
@@ -246,37 +248,5 @@ void UIManager::describe(engine::Inspector& in) {
   in.method("NextScene", &UIManager::NextScene);
   in.method("RestartScene", &UIManager::RestartScene);
 }
-
-namespace tutorial {
-namespace {
-engine::GameObject* hand() {
-  UIManager* ui = UIManager::_UIManager.get();
-  return ui ? ui->HandTutorial.get() : nullptr;
-}
-engine::GameObject* step(engine::GameObject& root, int i) {
-  return i < static_cast<int>(root.children().size()) ? root.children()[i].get() : nullptr;
-}
-}  // namespace
-
-void advance(int from) {
-  engine::GameObject* root = hand();
-  if (!root) return;
-  engine::GameObject* current = step(*root, from);
-  if (!current) return;
-  current->SetActive(false);
-  if (engine::GameObject* next = step(*root, from + 1)) next->SetActive(true);
-}
-
-void end(TutorialEnd how) {
-  engine::GameObject* root = hand();
-  if (!root) return;
-  engine::GameObject* last = step(*root, 3);
-  if (!last) return;
-  if (how == TutorialEnd::HideRoot)
-    root->SetActive(false);
-  else
-    last->SetActive(false);
-}
-}  // namespace tutorial
 
 }  // namespace game

@@ -1,5 +1,5 @@
-// The play scene's HUD and level-flow component: its references, score state and flags, its
-// first-frame work, and the tutorial hand's steps that the play field drives.
+// The play scene's HUD and level-flow component: its references, score state and flags, and its
+// first-frame work.
 #pragma once
 
 #include <string_view>
@@ -10,6 +10,7 @@
 #include "engine/core/routine.h"
 #include "game/common/action_event.h"
 #include "game/common/item_kind.h"
+#include "game/common/scoring.h"
 
 namespace engine {
 class Text;
@@ -25,14 +26,6 @@ class UIManager final : public engine::Component {
   static engine::Ref<UIManager> _UIManager;
   /// The double-coins reward, made on the first press of its button and kept for the process.
   static Action doubleCoinsReward;
-
-  /// Scoring: a kind's placed count at the first and at the second threshold adds `kPoints`
-  /// each, up to `kFullMarks`; `kKindsForNext` kinds past their first threshold show the
-  /// next-level button; a level ends won at `kWinAt` or more.
-  static constexpr int kFirstThreshold = 5, kSecondThreshold = 9;
-  static constexpr int kPoints = 10, kFullMarks = 100;
-  static constexpr int kKindsForNext = 4;
-  static constexpr int kWinAt = 50;
 
   engine::Ref<engine::Text> LevelTxt;      ///< the level label
   engine::Ref<engine::Text> AccuracyText;  ///< the accuracy read-out on the accuracy panel
@@ -89,15 +82,5 @@ class UIManager final : public engine::Component {
   void describe(engine::Inspector& in) override;
   std::string_view className() const override { return "UIManager"; }
 };
-
-/// The tutorial hand's steps, made by whatever the player touches. Each checks that the step
-/// child it names exists and changes nothing else; none checks which step is current.
-namespace tutorial {
-/// Step `from` to `from + 1` (0: door, 1: compartment, 2: basket): hides step child `from`
-/// and shows step child `from + 1`, if step child `from` exists.
-void advance(int from);
-/// A placement: hides the hand's root or step child 3 only, if step child 3 exists.
-void end(TutorialEnd how);
-}  // namespace tutorial
 
 }  // namespace game

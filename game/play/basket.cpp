@@ -8,38 +8,21 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
-#include "game/common/add_one_of.h"
-#include "game/level/ui_manager.h"
 #include "game/play/play_common.h"
+#include "game/play/tutorial.h"
 
 namespace game {
 
-engine::Ref<Basket> basketCoke::_basketCoke;
-engine::Ref<Basket> basketEnergyDrink::_basketEnergyDrink;
-engine::Ref<Basket> basketIceCream::_basketIceCream;
-engine::Ref<Basket> basketSandwich::_basketSandwich;
-engine::Ref<Basket> basketStrawbery::_basketStrawbery;
-engine::Ref<Basket> basketCocoCream::_basketCocoCream;
-
-namespace {
-// The registry slots in kind order.
-engine::Ref<Basket>* const kSlots[kItemKindCount] = {
-    &basketCoke::_basketCoke,           &basketEnergyDrink::_basketEnergyDrink,
-    &basketIceCream::_basketIceCream,   &basketSandwich::_basketSandwich,
-    &basketStrawbery::_basketStrawbery, &basketCocoCream::_basketCocoCream};
-}  // namespace
-
 Basket* Basket::of(ItemKind kind) {
-  return kSlots[static_cast<size_t>(kind)]->get();
+  return BasketFamily::live(static_cast<size_t>(kind));
 }
 
 Basket& addBasket(engine::GameObject& o, ItemKind kind) {
-  return addOneOf<Basket, basketCoke, basketEnergyDrink, basketIceCream, basketSandwich,
-                  basketStrawbery, basketCocoCream>(o, static_cast<size_t>(kind));
+  return BasketFamily::add(o, static_cast<size_t>(kind));
 }
 
 void Basket::Awake() {
-  *kSlots[static_cast<size_t>(kind_)] = this;
+  BasketFamily::enrol(static_cast<size_t>(kind_), this);
 }
 
 void Basket::Start() {

@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "game/common/item_kind.h"
+#include "game/common/thin_family.h"
 
 namespace game {
 
@@ -60,32 +61,44 @@ class Basket : public engine::Component {
 template <ItemKind K>
 class BasketOf : public Basket {
  public:
+  static constexpr ItemKind kIndex = K;
   BasketOf() : Basket(K) {}
 };
 class basketCoke final : public BasketOf<ItemKind::Coke> {
  public:
-  static engine::Ref<Basket> _basketCoke;
+  static inline engine::Ref<Basket> _basketCoke;
+  static constexpr engine::Ref<Basket>* kSlot = &_basketCoke;
 };
 class basketEnergyDrink final : public BasketOf<ItemKind::EnergyDrink> {
  public:
-  static engine::Ref<Basket> _basketEnergyDrink;
+  static inline engine::Ref<Basket> _basketEnergyDrink;
+  static constexpr engine::Ref<Basket>* kSlot = &_basketEnergyDrink;
 };
 class basketIceCream final : public BasketOf<ItemKind::IceCream> {
  public:
-  static engine::Ref<Basket> _basketIceCream;
+  static inline engine::Ref<Basket> _basketIceCream;
+  static constexpr engine::Ref<Basket>* kSlot = &_basketIceCream;
 };
 class basketSandwich final : public BasketOf<ItemKind::Sandwich> {
  public:
-  static engine::Ref<Basket> _basketSandwich;
+  static inline engine::Ref<Basket> _basketSandwich;
+  static constexpr engine::Ref<Basket>* kSlot = &_basketSandwich;
 };
 class basketStrawbery final : public BasketOf<ItemKind::Strawbery> {
  public:
-  static engine::Ref<Basket> _basketStrawbery;
+  static inline engine::Ref<Basket> _basketStrawbery;
+  static constexpr engine::Ref<Basket>* kSlot = &_basketStrawbery;
 };
 class basketCocoCream final : public BasketOf<ItemKind::CocoCream> {
  public:
-  static engine::Ref<Basket> _basketCocoCream;
+  static inline engine::Ref<Basket> _basketCocoCream;
+  static constexpr engine::Ref<Basket>* kSlot = &_basketCocoCream;
 };
+
+/// The baskets in kind order.
+using BasketFamily = ThinFamily<Basket, basketCoke, basketEnergyDrink, basketIceCream,
+                                basketSandwich, basketStrawbery, basketCocoCream>;
+static_assert(BasketFamily::kCount == kItemKindCount, "a basket class for every kind");
 
 /// Adds the basket component of `kind` to `o`.
 Basket& addBasket(engine::GameObject& o, ItemKind kind);

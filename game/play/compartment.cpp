@@ -3,40 +3,27 @@
 
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
-#include "game/common/add_one_of.h"
+#include "game/common/game_state.h"
 #include "game/level/ui_manager.h"
 #include "game/play/play_common.h"
+#include "game/play/tutorial.h"
 
 namespace game {
 
-engine::Ref<Compartment> topbox::_topbox;
-engine::Ref<Compartment> topbox2::_topbox2;
-engine::Ref<Compartment> midbox1::_midbox1;
-engine::Ref<Compartment> midbox2::_midbox2;
-engine::Ref<Compartment> midbox3::_midbox3;
-engine::Ref<Compartment> bottombox1::_bottombox1;
-engine::Ref<Compartment> bottombox2::_bottombox2;
-engine::Ref<Compartment> bottombox3::_bottombox3;
 engine::Ref<door1> door1::_door1;
 
 namespace {
-// The registry slots in table order.
-engine::Ref<Compartment>* const kSlots[kCompartmentCount] = {
-    &topbox::_topbox,         &topbox2::_topbox2,      &midbox1::_midbox1,
-    &midbox2::_midbox2,       &midbox3::_midbox3,      &bottombox1::_bottombox1,
-    &bottombox2::_bottombox2, &bottombox3::_bottombox3};
-
 void showBoxOffButton(bool on) {
   if (UIManager* ui = UIManager::_UIManager.get()) show(ui->BoxOffBtn, on);
 }
 }  // namespace
 
 Compartment* Compartment::of(CompartmentId id) {
-  return kSlots[static_cast<size_t>(id)]->get();
+  return CompartmentFamily::live(static_cast<size_t>(id));
 }
 
 void Compartment::Awake() {
-  *kSlots[static_cast<size_t>(id_)] = this;
+  CompartmentFamily::enrol(static_cast<size_t>(id_), this);
 }
 
 void Compartment::Start() {
@@ -76,8 +63,7 @@ void Compartment::describe(engine::Inspector& in) {
 }
 
 Compartment& addCompartment(engine::GameObject& o, CompartmentId id) {
-  return addOneOf<Compartment, topbox, topbox2, midbox1, midbox2, midbox3, bottombox1, bottombox2,
-                  bottombox3>(o, static_cast<size_t>(id));
+  return CompartmentFamily::add(o, static_cast<size_t>(id));
 }
 
 void closeAllCompartments() {
@@ -103,7 +89,7 @@ void door1::OnMouseDown() {
     if (engine::GameObject* p = panel->get(); p && p->activeSelf()) return;
   engine::Log::info("开始游戏");
   playSound("FridgeOpen");
-  reportState(2);
+  reportState(state::kPlayStarted);
   ui->isStart = true;
   setFlags(*this, "door1Open", true, "door1Close", false);
   tutorial::advance(0);

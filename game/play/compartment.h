@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "game/common/thin_family.h"
 #include "game/play/compartments.h"
 
 namespace game {
@@ -51,40 +52,54 @@ Compartment& addCompartment(engine::GameObject& o, CompartmentId id);
 template <CompartmentId Id>
 class CompartmentOf : public Compartment {
  public:
+  static constexpr CompartmentId kIndex = Id;
   CompartmentOf() : Compartment(Id) {}
 };
 class topbox final : public CompartmentOf<CompartmentId::topbox> {
  public:
-  static engine::Ref<Compartment> _topbox;
+  static inline engine::Ref<Compartment> _topbox;
+  static constexpr engine::Ref<Compartment>* kSlot = &_topbox;
 };
 class topbox2 final : public CompartmentOf<CompartmentId::topbox2> {
  public:
-  static engine::Ref<Compartment> _topbox2;
+  static inline engine::Ref<Compartment> _topbox2;
+  static constexpr engine::Ref<Compartment>* kSlot = &_topbox2;
 };
 class midbox1 final : public CompartmentOf<CompartmentId::midbox1> {
  public:
-  static engine::Ref<Compartment> _midbox1;
+  static inline engine::Ref<Compartment> _midbox1;
+  static constexpr engine::Ref<Compartment>* kSlot = &_midbox1;
 };
 class midbox2 final : public CompartmentOf<CompartmentId::midbox2> {
  public:
-  static engine::Ref<Compartment> _midbox2;
+  static inline engine::Ref<Compartment> _midbox2;
+  static constexpr engine::Ref<Compartment>* kSlot = &_midbox2;
 };
 class midbox3 final : public CompartmentOf<CompartmentId::midbox3> {
  public:
-  static engine::Ref<Compartment> _midbox3;
+  static inline engine::Ref<Compartment> _midbox3;
+  static constexpr engine::Ref<Compartment>* kSlot = &_midbox3;
 };
 class bottombox1 final : public CompartmentOf<CompartmentId::bottombox1> {
  public:
-  static engine::Ref<Compartment> _bottombox1;
+  static inline engine::Ref<Compartment> _bottombox1;
+  static constexpr engine::Ref<Compartment>* kSlot = &_bottombox1;
 };
 class bottombox2 final : public CompartmentOf<CompartmentId::bottombox2> {
  public:
-  static engine::Ref<Compartment> _bottombox2;
+  static inline engine::Ref<Compartment> _bottombox2;
+  static constexpr engine::Ref<Compartment>* kSlot = &_bottombox2;
 };
 class bottombox3 final : public CompartmentOf<CompartmentId::bottombox3> {
  public:
-  static engine::Ref<Compartment> _bottombox3;
+  static inline engine::Ref<Compartment> _bottombox3;
+  static constexpr engine::Ref<Compartment>* kSlot = &_bottombox3;
 };
+
+/// The compartments in table order.
+using CompartmentFamily = ThinFamily<Compartment, topbox, topbox2, midbox1, midbox2, midbox3,
+                                     bottombox1, bottombox2, bottombox3>;
+static_assert(CompartmentFamily::kCount == kCompartmentCount, "a class for every compartment");
 
 /// The main door: opens the fridge and starts the level; closes at the level's end.
 class door1 final : public engine::Component {

@@ -4,6 +4,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/render/render.h"
+#include "game/play/level_data.h"
 #include "game/services/saved_state.h"
 
 namespace game {
@@ -21,16 +22,11 @@ const std::array<FridgeLook, 6> kFridgeLooks = {{
 }};
 
 int layoutForLevel(int level, int sceneValue) {
-  switch (level % 3) {  // truncating: the remainder has the sign of the level
-    case 0:
-      return 2;
-    case 1:
-      return 0;
-    case 2:
-      return 1;
-    default:
-      return sceneValue;
-  }
+  // Truncating: the remainder has the sign of the level, and a negative one keeps the scene's
+  // value. Remainder 1 shows the first layout, 2 the second, ... and 0 the last.
+  const int r = level % kLayoutCount;
+  if (r < 0) return sceneValue;
+  return (r + kLayoutCount - 1) % kLayoutCount;
 }
 
 void GameManger::Awake() {
@@ -55,7 +51,7 @@ void GameManger::Start() {
     if (engine::GameObject* layout = entry(Levels, static_cast<size_t>(LevelNumber), "Levels"))
       layout->SetActive(true);
 
-  RandNum = engine::Random::Range(0, 6);
+  RandNum = engine::Random::Range(0, static_cast<int>(kFridgeLooks.size()));
   const FridgeLook& look = kFridgeLooks[static_cast<size_t>(RandNum)];
   for (size_t i = 0; i < 4; ++i) {
     engine::GameObject* part = entry(FridgeColor, i, "FridgeColor");
@@ -69,7 +65,7 @@ void GameManger::Start() {
                          " has no mesh renderer");
     }
   }
-  for (size_t p = 0; p < 6; ++p) {
+  for (size_t p = 0; p < look.boxAtPosition.size(); ++p) {
     engine::GameObject* box = entry(ItemBox, static_cast<size_t>(look.boxAtPosition[p]), "ItemBox");
     engine::GameObject* pos = entry(ItemBoxPos, p, "ItemBoxPos");
     if (box && pos) box->transform().setPosition(pos->transform().position());

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "game/common/item_kind.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ namespace game {
 struct FridgeLook {
   engine::Color color;
   std::string_view art;
-  std::array<int, 6> boxAtPosition;  ///< ItemBox index placed on ItemBoxPos p
+  std::array<int, kItemKindCount> boxAtPosition;  ///< ItemBox index placed on ItemBoxPos p
 };
 
 /// The six looks, indexed by the drawn arrangement number.

@@ -4,28 +4,13 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
 #include "engine/render/render.h"
-#include "game/common/add_one_of.h"
-#include "game/level/ui_manager.h"
 #include "game/play/basket.h"
 #include "game/play/play_common.h"
+#include "game/play/tutorial.h"
 
 namespace game {
 
-engine::Ref<ItemSlot> itemShowEnergyDrink::_itemShowEnergyDrink;
-engine::Ref<ItemSlot> itemShowIceCream::_itemShowIceCream;
-engine::Ref<ItemSlot> itemShowSandwich::_itemShowSandwich;
-engine::Ref<ItemSlot> itemShowStrawbery::_itemShowStrawbery;
-engine::Ref<ItemSlot> itemShowCocoCream::_itemShowCocoCream;
-
 namespace {
-// The registry slots in kind order; the coke slot has none.
-engine::Ref<ItemSlot>* const kSlots[kItemKindCount] = {nullptr,
-                                                       &itemShowEnergyDrink::_itemShowEnergyDrink,
-                                                       &itemShowIceCream::_itemShowIceCream,
-                                                       &itemShowSandwich::_itemShowSandwich,
-                                                       &itemShowStrawbery::_itemShowStrawbery,
-                                                       &itemShowCocoCream::_itemShowCocoCream};
-
 bool visible(const engine::MeshRenderer* r) {
   return r && r->enabled() && r->isVisible();
 }
@@ -48,8 +33,7 @@ bool itemsLeft(ItemKind kind) {
 }  // namespace
 
 ItemSlot& addItemSlot(engine::GameObject& o, ItemKind kind) {
-  return addOneOf<ItemSlot, itemShowCoke, itemShowEnergyDrink, itemShowIceCream, itemShowSandwich,
-                  itemShowStrawbery, itemShowCocoCream>(o, static_cast<size_t>(kind));
+  return ItemSlotFamily::add(o, static_cast<size_t>(kind));
 }
 
 void ItemSlot::Awake() {
@@ -59,7 +43,7 @@ void ItemSlot::Awake() {
     ghost_ = ghost->gameObject().GetComponent<engine::MeshRenderer>();
   if (engine::Transform* flash = transform().Find("Flash"))
     flash_ = flash->gameObject().GetComponent<engine::Animator>();
-  if (engine::Ref<ItemSlot>* slot = kSlots[static_cast<size_t>(kind_)]) *slot = this;
+  ItemSlotFamily::enrol(static_cast<size_t>(kind_), this);
 }
 
 void ItemSlot::Start() {

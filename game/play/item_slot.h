@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/common/item_kind.h"
+#include "game/common/thin_family.h"
 
 #include "engine/physics/collider.h"
 #include "engine/render/render.h"
@@ -54,29 +55,40 @@ class ItemSlot : public engine::Component {
 template <ItemKind K>
 class ItemSlotOf : public ItemSlot {
  public:
+  static constexpr ItemKind kIndex = K;
   ItemSlotOf() : ItemSlot(K) {}
 };
 class itemShowCoke final : public ItemSlotOf<ItemKind::Coke> {};
 class itemShowEnergyDrink final : public ItemSlotOf<ItemKind::EnergyDrink> {
  public:
-  static engine::Ref<ItemSlot> _itemShowEnergyDrink;
+  static inline engine::Ref<ItemSlot> _itemShowEnergyDrink;
+  static constexpr engine::Ref<ItemSlot>* kSlot = &_itemShowEnergyDrink;
 };
 class itemShowIceCream final : public ItemSlotOf<ItemKind::IceCream> {
  public:
-  static engine::Ref<ItemSlot> _itemShowIceCream;
+  static inline engine::Ref<ItemSlot> _itemShowIceCream;
+  static constexpr engine::Ref<ItemSlot>* kSlot = &_itemShowIceCream;
 };
 class itemShowSandwich final : public ItemSlotOf<ItemKind::Sandwich> {
  public:
-  static engine::Ref<ItemSlot> _itemShowSandwich;
+  static inline engine::Ref<ItemSlot> _itemShowSandwich;
+  static constexpr engine::Ref<ItemSlot>* kSlot = &_itemShowSandwich;
 };
 class itemShowStrawbery final : public ItemSlotOf<ItemKind::Strawbery> {
  public:
-  static engine::Ref<ItemSlot> _itemShowStrawbery;
+  static inline engine::Ref<ItemSlot> _itemShowStrawbery;
+  static constexpr engine::Ref<ItemSlot>* kSlot = &_itemShowStrawbery;
 };
 class itemShowCocoCream final : public ItemSlotOf<ItemKind::CocoCream> {
  public:
-  static engine::Ref<ItemSlot> _itemShowCocoCream;
+  static inline engine::Ref<ItemSlot> _itemShowCocoCream;
+  static constexpr engine::Ref<ItemSlot>* kSlot = &_itemShowCocoCream;
 };
+
+/// The slots in kind order; the coke slot has no registry slot.
+using ItemSlotFamily = ThinFamily<ItemSlot, itemShowCoke, itemShowEnergyDrink, itemShowIceCream,
+                                  itemShowSandwich, itemShowStrawbery, itemShowCocoCream>;
+static_assert(ItemSlotFamily::kCount == kItemKindCount, "a slot class for every kind");
 
 /// Adds the slot component of `kind` to `o`.
 ItemSlot& addItemSlot(engine::GameObject& o, ItemKind kind);

@@ -124,8 +124,9 @@ class PartWalk {
 // the same counts were reached at the same part before.
 class BestSearch {
  public:
-  explicit BestSearch(std::vector<std::vector<Choice>> parts)
-      : parts_(std::move(parts)), most_(parts_.size() + 1, KindCounts{}) {
+  /// `cap`: the most a choice can score; scores are points capped there.
+  BestSearch(std::vector<std::vector<Choice>> parts, int cap)
+      : parts_(std::move(parts)), most_(parts_.size() + 1, KindCounts{}), cap_(cap) {
     for (size_t i = parts_.size(); i-- > 0;) {
       most_[i] = most_[i + 1];
       for (size_t k = 0; k < most_[i].size(); ++k) {
@@ -136,6 +137,9 @@ class BestSearch {
     }
     search(0, KindCounts{});
   }
+
+  /// The score of the best choice.
+  int best() const { return best_; }
 
   /// The chosen slots, in no particular order (each kind may exceed kBasketItems).
   std::vector<int> chosen() const {
@@ -149,17 +153,17 @@ class BestSearch {
 
  private:
   void search(size_t i, const KindCounts& counts) {
-    if (const int a = accuracyOf(counts); a > best_) {
+    if (const int a = score(counts); a > best_) {
       best_ = a;
       bestPath_ = path_;
     }
-    if (best_ >= 100 || i == parts_.size()) return;
+    if (best_ >= cap_ || i == parts_.size()) return;
     KindCounts reachable = counts;
     for (size_t k = 0; k < reachable.size(); ++k) reachable[k] += most_[i][k];
-    if (accuracyOf(reachable) <= best_) return;
+    if (score(reachable) <= best_) return;
     const int64_t key = static_cast<int64_t>(i) * 1'000'000 + codeOf(counts);
     if (!visited_.insert(key).second) return;
-    for (size_t c = 0; c < parts_[i].size() && best_ < 100; ++c) {
+    for (size_t c = 0; c < parts_[i].size() && best_ < cap_; ++c) {
       KindCounts next = counts;
       for (size_t k = 0; k < next.size(); ++k) next[k] += parts_[i][c].counts[k];
       path_.push_back(c);
@@ -168,10 +172,13 @@ class BestSearch {
     }
   }
 
+  int score(const KindCounts& counts) const { return std::min(pointsOf(counts), cap_); }
+
   std::vector<std::vector<Choice>> parts_;
   std::vector<KindCounts> most_;  ///< per part: the most of each kind it and the later ones give
   std::unordered_set<int64_t> visited_;
   std::vector<size_t> path_, bestPath_;
+  int cap_;
   int best_ = -1;
 };
 
@@ -197,10 +204,15 @@ std::vector<std::vector<int>> conflictGraph(const LevelData& level) {
   return graph;
 }
 
-int accuracyOf(const KindCounts& counts) {
+int pointsOf(const KindCounts& counts) {
   int points = 0;
-  for (int n : counts) points += (n >= 5 ? 10 : 0) + (n >= kBasketItems ? 10 : 0);
-  return std::min(points, 100);
+  for (int n : counts)
+    points += (n >= kFirstThreshold ? kPoints : 0) + (n >= kSecondThreshold ? kPoints : 0);
+  return points;
+}
+
+int accuracyOf(const KindCounts& counts) {
+  return std::min(pointsOf(counts), kFullMarks);
 }
 
 KindCounts countsOf(const LevelData& level, const std::vector<int>& placement) {
@@ -209,15 +221,27 @@ KindCounts countsOf(const LevelData& level, const std::vector<int>& placement) {
   return counts;
 }
 
-std::vector<int> bestPlacement(const LevelData& level) {
-  const std::vector<std::vector<int>> graph = conflictGraph(level);
+namespace {
+// The search over the parts of a level's conflict graph, scores capped at `cap`.
+BestSearch searchOf(const LevelData& level, const std::vector<std::vector<int>>& graph, int cap) {
   std::vector<std::vector<Choice>> parts;
   for (const std::vector<int>& part : partsOf(graph))
     parts.push_back(PartWalk(level, graph, part).choices());
   // Parts with more ways to fill them first: their choice matters most.
   std::stable_sort(parts.begin(), parts.end(),
                    [](const auto& a, const auto& b) { return a.size() > b.size(); });
-  std::vector<int> chosen = BestSearch(std::move(parts)).chosen();
+  return BestSearch(std::move(parts), cap);
+}
+}  // namespace
+
+int bestPoints(const LevelData& level) {
+  // No choice scores more than both thresholds of every kind.
+  return std::max(searchOf(level, conflictGraph(level), kItemKindCount * 2 * kPoints).best(), 0);
+}
+
+std::vector<int> bestPlacement(const LevelData& level) {
+  const std::vector<std::vector<int>> graph = conflictGraph(level);
+  std::vector<int> chosen = searchOf(level, graph, kFullMarks).chosen();
   std::sort(chosen.begin(), chosen.end());
 
   // Keep the first kBasketItems of each kind, then add what blocks nothing chosen.

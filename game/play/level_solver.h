@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "game/common/item_kind.h"
+#include "game/common/scoring.h"
 #include "game/play/level_data.h"
 
 namespace game {
-
-/// Items in each kind's basket: at most this many placements of a kind.
-inline constexpr int kBasketItems = 9;
 
 /// Placements of each kind, indexed by ItemKind.
 using KindCounts = std::array<int, kItemKindCount>;
@@ -23,9 +21,17 @@ bool slotsConflict(const SlotSpec& a, const SlotSpec& b);
 /// For every slot of the level, the indices of the slots it conflicts with, ascending.
 std::vector<std::vector<int>> conflictGraph(const LevelData& level);
 
-/// The accuracy of a level's placements: for each kind 10 points once its count reaches 5 and 10
-/// more at kBasketItems, capped at 100.
+/// The accuracy of a level's placements: for each kind kPoints once its count reaches
+/// kFirstThreshold and kPoints more at kSecondThreshold, capped at kFullMarks (as the HUD
+/// scores).
 int accuracyOf(const KindCounts& counts);
+
+/// The points of a level's placements before the cap: accuracyOf without its kFullMarks.
+int pointsOf(const KindCounts& counts);
+
+/// The most points before the cap that a conflict-free choice of at most kBasketItems of each
+/// kind scores (what the layout leaves over full marks).
+int bestPoints(const LevelData& level);
 
 /// How many of the placed slots (indices into level.slots) are of each kind.
 KindCounts countsOf(const LevelData& level, const std::vector<int>& placement);

@@ -6,7 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
 #include "game/common/item_kind.h"
-#include "game/level/ui_manager.h"
+#include "game/play/tutorial.h"
 
 namespace game {
 

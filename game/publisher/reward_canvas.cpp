@@ -4,6 +4,8 @@
 #include "engine/core/inspector.h"
 #include "engine/platform/log.h"
 #include "game/common/game_calls.h"
+#include "game/common/game_state.h"
+#include "game/frontend/main_menu.h"
 #include "game/publisher/constant.h"
 #include "game/publisher/reward_controller.h"
 #include "game/publisher/reward_panel.h"
@@ -23,21 +25,13 @@ constexpr float kGrowDown = 0.05f;
 constexpr float kGrowStepSeconds = 0.01f;
 
 // The panels' game-state codes that pay a reward.
-constexpr int kFreeCoinsState = 1;
-constexpr int kUnlockLevelState = 3;
+constexpr int kFreeCoinsState = state::kMainMenu;
+constexpr int kUnlockLevelState = state::kLevelSelect;
 constexpr int kUnlockLevelReward = 5;
 
-// The main menu's coin counter shows the new balance; nothing to do outside the main menu. The
-// menu is reached by name so that this layer does not depend on the front end.
+// The main menu's coin counter shows the new balance; nothing to do outside the main menu.
 void refreshMainMenu() {
-  engine::GameObject* menu = engine::GameObject::Find("MainMenu");
-  if (!menu) return;
-  for (const auto& c : menu->components()) {
-    if (engine::MethodCall update = engine::findMethod(*c, "UpdateUI")) {
-      update.call("");
-      return;
-    }
-  }
+  if (MainMenu* menu = MainMenu::Instance.get()) menu->UpdateUI();
 }
 
 // The line a watched video's single reward is announced with, before it is paid.

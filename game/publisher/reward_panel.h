@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/common/game_state.h"
 
 namespace game {
 
@@ -17,7 +18,8 @@ namespace game {
 /// router's `isShowAni` is set.
 class RewardPanel final : public engine::Component {
  public:
-  int panelState = 1;  ///< the game-state code this panel stands for; chooses the reward
+  /// The game-state code this panel stands for; chooses the reward.
+  int panelState = state::kMainMenu;
   engine::Ref<engine::GameObject> closeBtn;  ///< the close button; empty: the child "CloseBtn"
   float delayTime = 3.0f;  ///< real seconds before the close button is shown, when delayed
 

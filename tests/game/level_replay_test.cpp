@@ -42,7 +42,7 @@ TEST_P(LevelReplay, TheBestPlacementPlaysOutInTheScene) {
         << k.tag;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, LevelReplay, ::testing::Values(0, 1, 2),
+INSTANTIATE_TEST_SUITE_P(Layouts, LevelReplay, ::testing::Range(0, game::kLayoutCount),
                          [](const auto& info) { return "Layout" + std::to_string(info.param); });
 
 }  // namespace

@@ -156,6 +156,7 @@ struct SmallLevel {
   const char* name;
   std::vector<Run> runs;
   int best, careless;  ///< accuracies
+  int points;          ///< the most points before the cap
 };
 
 void PrintTo(const SmallLevel& c, std::ostream* os) {
@@ -169,6 +170,7 @@ TEST_P(SmallLevels, TheBestPlacementIsPlayableFullAndScoresTheMost) {
   const std::vector<int> best = game::bestPlacement(level);
   EXPECT_EQ(faultsOf(level, best, true), "");
   EXPECT_EQ(accuracy(level, best), GetParam().best);
+  EXPECT_EQ(game::bestPoints(level), GetParam().points);
   const std::vector<int> careless = game::greedyPlacement(level);
   EXPECT_EQ(faultsOf(level, careless, true), "");
   EXPECT_EQ(accuracy(level, careless), GetParam().careless);
@@ -176,28 +178,41 @@ TEST_P(SmallLevels, TheBestPlacementIsPlayableFullAndScoresTheMost) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, SmallLevels,
-    ::testing::Values(SmallLevel{"Empty", {}, 0, 0},
-                      SmallLevel{
-                          "NineOfAKindAtMost", {{kCoke, CompartmentId::midbox1, 0, 12}}, 20, 20},
-                      // Eleven cokes, the first two over two of the nine berries.
-                      SmallLevel{"CarelessCokeTakesTheBerries",
-                                 {{kCoke, CompartmentId::midbox1, 0, 2},
-                                  {kBerry, CompartmentId::midbox1, 0, 2},
-                                  {kCoke, CompartmentId::midbox2, 0, 9},
-                                  {kDrink, CompartmentId::midbox3, 0, 9},
-                                  {kIce, CompartmentId::bottombox1, 0, 9},
-                                  {kSandwich, CompartmentId::bottombox2, 0, 9},
-                                  {kBerry, CompartmentId::bottombox3, 0, 7}},
-                                 100,
-                                 90},
-                      // Nine cells, each with a coke over a drink, and five drinks more: nine of
-                      // one kind and five of the other at best, which careless play finds too.
-                      SmallLevel{"NineOfOneKindAndFiveOfTheOther",
-                                 {{kCoke, CompartmentId::topbox2, 0, 9},
-                                  {kDrink, CompartmentId::topbox2, 0, 9},
-                                  {kDrink, CompartmentId::midbox2, 0, 5}},
-                                 30,
-                                 30}),
+    ::testing::Values(
+        SmallLevel{"Empty", {}, 0, 0, 0},
+        SmallLevel{"NineOfAKindAtMost", {{kCoke, CompartmentId::midbox1, 0, 12}}, 20, 20, 20},
+        // Eleven cokes, the first two over two of the nine berries.
+        SmallLevel{"CarelessCokeTakesTheBerries",
+                   {{kCoke, CompartmentId::midbox1, 0, 2},
+                    {kBerry, CompartmentId::midbox1, 0, 2},
+                    {kCoke, CompartmentId::midbox2, 0, 9},
+                    {kDrink, CompartmentId::midbox3, 0, 9},
+                    {kIce, CompartmentId::bottombox1, 0, 9},
+                    {kSandwich, CompartmentId::bottombox2, 0, 9},
+                    {kBerry, CompartmentId::bottombox3, 0, 7}},
+                   100,
+                   90,
+                   100},
+        // Nine of every kind, nothing in the way: 20 points over the cap.
+        SmallLevel{"EveryKindFull",
+                   {{kCoke, CompartmentId::topbox, 0, 9},
+                    {kDrink, CompartmentId::topbox2, 0, 9},
+                    {kIce, CompartmentId::midbox1, 0, 9},
+                    {kSandwich, CompartmentId::midbox2, 0, 9},
+                    {kBerry, CompartmentId::midbox3, 0, 9},
+                    {ItemKind::CocoCream, CompartmentId::bottombox1, 0, 9}},
+                   100,
+                   100,
+                   120},
+        // Nine cells, each with a coke over a drink, and five drinks more: nine of
+        // one kind and five of the other at best, which careless play finds too.
+        SmallLevel{"NineOfOneKindAndFiveOfTheOther",
+                   {{kCoke, CompartmentId::topbox2, 0, 9},
+                    {kDrink, CompartmentId::topbox2, 0, 9},
+                    {kDrink, CompartmentId::midbox2, 0, 5}},
+                   30,
+                   30,
+                   30}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the packaged layouts ----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/inspector.h"
 #include "engine/ui/ui.h"
+#include "game/frontend/main_menu.h"
 #include "game/publisher/button_mgr.h"
 #include "game/publisher/reward_canvas.h"
 #include "game/publisher/reward_controller.h"
@@ -342,23 +343,17 @@ TEST(RewardPanel, AnUnfinishedVideoLeavesThePanelOpenAndEachReportPaysAgain) {
             (std::vector<std::string>{"[host] changeState 1", "[host] changeState 1"}));
 }
 
-/// Stands in for the main menu's coin counter.
-class CoinCounter final : public engine::Component {
- public:
-  int refreshed = 0;
-  void UpdateUI() { ++refreshed; }
-  void describe(engine::Inspector& in) override { in.method("UpdateUI", &CoinCounter::UpdateUI); }
-  std::string_view className() const override { return "MainMenu"; }
-};
-
 TEST(RewardPanel, FreeCoinsRefreshTheMainMenuWhenThereIsOne) {
   World w = simWorld();
   w.frames(1);
-  auto& menu = w.engine.activeScene()->create("MainMenu").AddComponent<CoinCounter>();
+  auto& menu = w.engine.activeScene()->create("MainMenu").AddComponent<game::MainMenu>();
+  w.frames(1);
+  ASSERT_EQ(menu.currCoins, 0);
   route(w, "FreeCoinsReward");
   click("FreeCoinsReward", "GetRewardBtn");
   w.frames(1);
-  EXPECT_EQ(menu.refreshed, 1);
+  // One refresh: one count sequence, which takes its first step of 10 at once.
+  EXPECT_EQ(menu.currCoins, 10);
   EXPECT_EQ(pref(w, "Coins", 0), 200);
 }
 

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "game/common/item_kind.h"
-#include "game/level/ui_manager.h"
+#include "game/common/scoring.h"
 #include "game/services/saved_state.h"
 #include "tests/support/placement_script.h"
 #include "tests/support/run_script.h"
 
 namespace {
-using game::UIManager;
 using testing_support::runScript;
 
 const std::string kStrip = "GoalCanvas/GoalStrip/";
@@ -40,8 +39,8 @@ std::string askStrip() {
 }
 
 std::string stocked(const std::string& lang, int n) {
-  const std::string of = std::to_string(n) + "/" + std::to_string(UIManager::kKindsForNext);
-  const std::string first = std::to_string(UIManager::kFirstThreshold);
+  const std::string of = std::to_string(n) + "/" + std::to_string(game::kKindsForNext);
+  const std::string first = std::to_string(game::kFirstThreshold);
   return lang == "en" ? "Kinds with " + first + "+ items: " + of
                       : "满 " + first + " 件的种类 " + of;
 }
@@ -67,7 +66,7 @@ TEST_P(Strip, ShowsEachCountAgainstItsMarksAndTheKindsStocked) {
     const struct {
       const char* name;
       int at;
-    } marks[] = {{"First", UIManager::kFirstThreshold}, {"Second", UIManager::kSecondThreshold}};
+    } marks[] = {{"First", game::kFirstThreshold}, {"Second", game::kSecondThreshold}};
     for (const auto& m : marks) {
       const std::string mark = cell + m.name;
       EXPECT_EQ(r.value("text " + mark), std::to_string(m.at)) << mark;
@@ -92,15 +91,15 @@ TEST(Strip, FollowsACountAsItChangesAndEndsInTheLevelOnScreen) {
   // The strip is a plain part of the scene: `ls` shows it after the scene's other objects.
   auto r =
       runScript(setup("en") + "text " + kStrip + "coke/Count\n" +
-                countsScript({UIManager::kFirstThreshold - 1, 0, 0, 0, 0, 0}) + "text " + kStrip +
-                "coke/Count\n" + countsScript({UIManager::kSecondThreshold, 0, 0, 0, 0, 0}) +
-                "text " + kStrip + "coke/Count\nget " + kStrip + "coke/Second Text.color\nls\n");
+                countsScript({game::kFirstThreshold - 1, 0, 0, 0, 0, 0}) + "text " + kStrip +
+                "coke/Count\n" + countsScript({game::kSecondThreshold, 0, 0, 0, 0, 0}) + "text " +
+                kStrip + "coke/Count\nget " + kStrip + "coke/Second Text.color\nls\n");
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.linesWith("text " + kStrip + "coke/Count"),
             (std::vector<std::string>{
                 "text " + kStrip + "coke/Count = 0",
-                "text " + kStrip + "coke/Count = " + std::to_string(UIManager::kFirstThreshold - 1),
-                "text " + kStrip + "coke/Count = " + std::to_string(UIManager::kSecondThreshold)}));
+                "text " + kStrip + "coke/Count = " + std::to_string(game::kFirstThreshold - 1),
+                "text " + kStrip + "coke/Count = " + std::to_string(game::kSecondThreshold)}));
   EXPECT_GT(r.indexOf("GoalCanvas [on] Canvas"), r.indexOf("GameManger [on] GameManger"));
   EXPECT_TRUE(r.has("  GoalStrip [on] RectTransform Image"));
 }
@@ -137,7 +136,7 @@ TEST_P(ResultPanelTexts, SayWhatWasReachedWhatWasNeededAndWhatWasEarned) {
   EXPECT_EQ(r.value("active LevelFail"), won ? "False" : "True");
 }
 
-const std::string kWin = std::to_string(UIManager::kWinAt);
+const std::string kWin = std::to_string(game::kWinAt);
 const std::string kPaid = std::to_string(game::saved::kCoinsLevelWon);
 
 INSTANTIATE_TEST_SUITE_P(Levels, ResultPanelTexts,

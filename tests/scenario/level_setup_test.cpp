@@ -9,6 +9,7 @@
 #include "engine/core/inspector.h"
 #include "game/common/item_kind.h"
 #include "game/play/game_manger.h"
+#include "game/play/level_data.h"
 #include "tests/support/asset_copy.h"
 #include "tests/support/run_script.h"
 
@@ -29,13 +30,13 @@ TEST_P(LayoutTest, SavedLevelChoosesTheShownLayout) {
   if (!c.level.empty()) script += "setpref Current_Level int " + c.level + "\n";
   script += "load GamePlay\n";
   if (!c.sceneValue.empty()) script += "set GameManger LevelNumber " + c.sceneValue + "\n";
-  auto r = runScript(script +
-                     "frames 1\n"
-                     "get GameManger LevelNumber\n"
-                     "active Level1\nactive Level2\nactive Level3\n");
+  script += "frames 1\nget GameManger LevelNumber\n";
+  for (int i = 0; i < game::kLayoutCount; ++i)
+    script += "active Level" + std::to_string(i + 1) + "\n";
+  auto r = runScript(script);
   ASSERT_EQ(r.status, 0) << r.joined();
   EXPECT_EQ(r.value("GameManger.LevelNumber"), std::to_string(c.expectedLayout));
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < game::kLayoutCount; ++i)
     EXPECT_EQ(r.value("active Level" + std::to_string(i + 1)),
               i == c.expectedLayout ? "True" : "False")
         << "layout " << i;
@@ -47,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"3", "", 2}, LayoutCase{"20", "", 1}, LayoutCase{"0", "", 2},
                       LayoutCase{"4", "", 0}, LayoutCase{"1", "2", 0},
                       // A negative level keeps the scene's own value.
-                      LayoutCase{"-1", "", 0}, LayoutCase{"-2", "1", 1}, LayoutCase{"-4", "2", 2}),
+                      LayoutCase{"-1", "", 0}, LayoutCase{"-2", "1", 1}, LayoutCase{"-4", "2", 2},
+                      // A negative multiple of the layout count leaves no remainder.
+                      LayoutCase{"-3", "1", 2}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) {
       std::string n = "Level" + (info.param.level.empty() ? "None" : info.param.level);
       if (!info.param.sceneValue.empty()) n += "_Scene" + info.param.sceneValue;
@@ -56,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-// The item boxes are the six baskets, in kind order.
+// The item boxes are the baskets, in kind order.
 std::string box(int index) {
   return std::string(game::kItemKinds[static_cast<size_t>(index)].basketClass);
 }
@@ -65,7 +68,7 @@ std::string lookScript() {
   std::string s = "load GamePlay\nframes 1\nget GameManger RandNum\n";
   for (const char* part : {"FridgeBack", "FridgeSideLeft", "FridgeSideRight", "FridgeTop"})
     s += std::string("get ") + part + " MeshRenderer.color\nget " + part + " MeshRenderer.art\n";
-  for (int i = 1; i <= 6; ++i) {
+  for (int i = 1; i <= game::kItemKindCount; ++i) {
     s += "get " + box(i - 1) + " Transform.position\n";
     s += "get ItemBoxPos" + std::to_string(i) + " Transform.position\n";
   }
@@ -73,7 +76,7 @@ std::string lookScript() {
 }
 
 TEST(FridgeLook, SeededDrawIsReproducibleAndFollowsTheTable) {
-  std::array<int, 6> seen{};
+  std::array<int, game::kFridgeLooks.size()> seen{};
   for (int seed = 1; seed <= 24; ++seed) {
     auto a = runScript(lookScript(), {"--seed", std::to_string(seed)});
     auto b = runScript(lookScript(), {"--seed", std::to_string(seed)});
@@ -81,7 +84,7 @@ TEST(FridgeLook, SeededDrawIsReproducibleAndFollowsTheTable) {
     EXPECT_EQ(a.lines, b.lines) << "seed " << seed;
     int rand = std::stoi(a.value("GameManger.RandNum"));
     ASSERT_GE(rand, 0);
-    ASSERT_LT(rand, 6);
+    ASSERT_LT(rand, static_cast<int>(game::kFridgeLooks.size()));
     ++seen[static_cast<size_t>(rand)];
     const game::FridgeLook& look = game::kFridgeLooks[static_cast<size_t>(rand)];
     for (const char* part : {"FridgeBack", "FridgeSideLeft", "FridgeSideRight", "FridgeTop"})
@@ -91,7 +94,7 @@ TEST(FridgeLook, SeededDrawIsReproducibleAndFollowsTheTable) {
     EXPECT_EQ(a.value("FridgeBack.MeshRenderer.art"), look.art) << "seed " << seed;
     for (const char* part : {"FridgeSideLeft", "FridgeSideRight", "FridgeTop"})
       EXPECT_EQ(a.value(std::string(part) + ".MeshRenderer.art"), "") << part;
-    for (int p = 0; p < 6; ++p) {
+    for (int p = 0; p < game::kItemKindCount; ++p) {
       const int moved = look.boxAtPosition[static_cast<size_t>(p)];
       EXPECT_EQ(a.value(box(moved) + ".Transform.position"),
                 a.value("ItemBoxPos" + std::to_string(p + 1) + ".Transform.position"))
@@ -112,7 +115,7 @@ TEST(FridgeLook, TableColoursAndArrangements) {
   for (int p = 1; p <= 3; ++p)
     EXPECT_EQ(game::kFridgeLooks[4].boxAtPosition[static_cast<size_t>(p)], p);
   for (const auto& look : game::kFridgeLooks) {
-    std::array<int, 6> hits{};
+    std::array<int, game::kItemKindCount> hits{};
     for (int box : look.boxAtPosition) ++hits[static_cast<size_t>(box)];
     for (int h : hits) EXPECT_EQ(h, 1) << "every row is a permutation";
   }
