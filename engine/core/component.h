@@ -75,6 +75,8 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class Scheduler;
+  friend class UpdateLists;
   static constexpr uint32_t kNoSlot = UINT32_MAX;
 
   GameObject* owner_ = nullptr;

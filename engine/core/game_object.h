@@ -122,6 +122,7 @@ class GameObject : public Object {
  private:
   friend class Scene;
   friend class Engine;
+  friend class SceneLoader;
   friend class Renderer;
   void attach(std::unique_ptr<Component> c, ComponentHooks hooks);
   void setSceneRecursive(Scene* s);
