@@ -56,11 +56,6 @@ void Engine::setAds(std::unique_ptr<AdsService> ads) {
   ads_ = ads ? std::move(ads) : std::make_unique<DesktopAds>(true);
 }
 
-void Engine::setScreenSize(int width, int height) {
-  screen_.width = width > 0 ? width : 1;
-  screen_.height = height > 0 ? height : 1;
-}
-
 const DrawList& Engine::drawList() const {
   return renderer_->drawList();
 }

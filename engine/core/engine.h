@@ -43,7 +43,6 @@ class Engine final : public InputSink {
  public:
   static constexpr float kFixedStep = 0.02f;
   static constexpr int kMaxFixedStepsPerFrame = 8;
-  static constexpr int kMaxPointers = engine::kMaxPointers;
 
   Engine();
   ~Engine();
@@ -61,9 +60,6 @@ class Engine final : public InputSink {
   void registerScene(std::string name, SceneBuilder builder) {
     scenes_.registerScene(std::move(name), std::move(builder));
   }
-  int sceneCount() const { return scenes_.sceneCount(); }
-  /// Name of the scene with that build index, or "".
-  std::string sceneNameAt(int buildIndex) const { return scenes_.sceneNameAt(buildIndex); }
   bool hasScene(std::string_view name) const { return scenes_.hasScene(name); }
   /// Requests a load. During a frame it takes effect after that frame; between frames at once.
   /// Returns false (and logs an error) for an unknown scene.
@@ -88,14 +84,10 @@ class Engine final : public InputSink {
   void forEachObject(const std::function<bool(GameObject&)>& fn) const {
     scenes_.forEachObject(fn);
   }
-  /// Checks that every button of `scene` is bound to operations that exist; each binding that
-  /// is not is one [error] naming the scene, the object and the operation. Returns the count.
-  int checkBindings(const Scene& scene) const { return scenes_.checkBindings(scene); }
 
   // ---- frame loop ----
   /// Runs one frame of `realDt` seconds. See frame.cpp for the order of the calls.
   void frame(double realDt);
-  bool inFrame() const { return inFrame_; }
   long frameCount() const { return frameCount_; }
   /// Extra per-frame callbacks, run after the engine's own systems in registration order.
   void addFrameSystem(FrameSystem system) { systems_.push_back(std::move(system)); }
@@ -142,7 +134,6 @@ class Engine final : public InputSink {
 
   // ---- screen, rendering and audio ----
   const ScreenSize& screen() const { return screen_; }
-  void setScreenSize(int width, int height);
   Renderer& renderer() { return *renderer_; }
   /// What the last frame drew, in paint order; a backend paints it.
   const DrawList& drawList() const;
@@ -188,7 +179,6 @@ class Engine final : public InputSink {
   void startRoutine(Component& owner, Routine routine) {
     scheduler_.startRoutine(owner, std::move(routine));
   }
-  void stopRoutines(const Component& owner) { scheduler_.stopRoutines(owner); }
   void invoke(Component& owner, std::string_view method, float seconds) {
     scheduler_.invoke(owner, method, gameTime_ + seconds);
   }

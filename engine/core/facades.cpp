@@ -8,20 +8,11 @@ namespace engine {
 float Time::deltaTime() {
   return Engine::current().deltaTime();
 }
-float Time::unscaledDeltaTime() {
-  return Engine::current().unscaledDeltaTime();
-}
-float Time::timeScale() {
-  return Engine::current().timeScale;
-}
 void Time::setTimeScale(float s) {
   Engine::current().timeScale = s;
 }
 double Time::time() {
   return Engine::current().gameTime();
-}
-double Time::realtimeSinceStartup() {
-  return Engine::current().realTime();
 }
 
 void SceneManager::LoadScene(std::string_view name) {
@@ -47,9 +38,6 @@ int Input::touchCount() {
 }
 float Input::touchDeltaX() {
   return Engine::current().inputState().touchDeltaX;
-}
-float Input::touchDeltaY() {
-  return Engine::current().inputState().touchDeltaY;
 }
 
 int Screen::width() {

@@ -13,12 +13,9 @@ namespace engine {
 struct Time {
   /// Seconds of scaled game time of this frame (the fixed step inside FixedUpdate).
   static float deltaTime();
-  static float unscaledDeltaTime();
-  static float timeScale();
   static void setTimeScale(float s);
   /// Game time since the engine started, seconds.
   static double time();
-  static double realtimeSinceStartup();
 };
 
 /// Game-facing scene queries and loads of the current engine.
@@ -34,7 +31,6 @@ struct Input {
   static bool GetKey(Key k);
   static int touchCount();
   static float touchDeltaX();
-  static float touchDeltaY();
 };
 
 /// The current engine's screen size in pixels.

@@ -46,8 +46,6 @@ class Transform {
 
   GameObject& gameObject() const { return owner_; }
   Transform* parent() const;
-  int childCount() const;
-  Transform& GetChild(int index) const;
   /// The direct child of that name, or nullptr.
   Transform* Find(std::string_view childName) const;
 
@@ -93,14 +91,6 @@ class GameObject : public Object {
   T* GetComponent() const {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
-    return nullptr;
-  }
-  /// First component of type T on this object or its descendants (active or not).
-  template <class T>
-  T* GetComponentInChildren() const {
-    if (T* t = GetComponent<T>()) return t;
-    for (const auto& ch : children_)
-      if (T* t = ch->GetComponentInChildren<T>()) return t;
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

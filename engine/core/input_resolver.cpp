@@ -26,8 +26,6 @@ void InputResolver::sendPress(GameObject& o, bool press) {
 
 void InputResolver::pointerEvent(const InputEvent& ev, Renderer& renderer, PhysicsWorld& physics) {
   if (ev.pointer < 0 || ev.pointer >= kMaxPointers) return;  // more fingers than we follow
-  state_.pointerX = ev.x;
-  state_.pointerY = ev.y;
   PointerCapture& capture = captures_[static_cast<size_t>(ev.pointer)];
   const uint32_t bit = 1u << ev.pointer;
   heldPointers_ =
@@ -124,7 +122,6 @@ void InputResolver::resolve(Renderer& renderer, PhysicsWorld& physics) {
         observe(ev, {});
         state_.touchCount = std::max(1, heldCount());
         state_.touchDeltaX += ev.x;
-        state_.touchDeltaY += ev.y;
         break;
       case InputEvent::Type::FocusChange:
         if (!ev.down)

@@ -22,8 +22,7 @@ enum class ButtonCue : uint8_t;
 struct InputState {
   bool keys[3] = {false, false, false};
   int touchCount = 0;
-  float touchDeltaX = 0, touchDeltaY = 0;  ///< first touch movement since the last frame, pixels
-  float pointerX = 0, pointerY = 0;        ///< last pointer position, screen pixels
+  float touchDeltaX = 0;  ///< first touch's sideways movement since the last frame, pixels
 };
 
 /// What one input event reached when the frame resolved it.
@@ -57,7 +56,7 @@ class InputResolver {
   /// Fingers still down count as touches in the next frame; movement is per frame.
   void endFrame() {
     state_.touchCount = heldCount();
-    state_.touchDeltaX = state_.touchDeltaY = 0;
+    state_.touchDeltaX = 0;
   }
   /// Tells the observer the frame is over.
   void frameDone() {

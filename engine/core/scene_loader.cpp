@@ -27,10 +27,6 @@ void SceneLoader::registerScene(std::string name, SceneBuilder builder) {
   registry_.push_back({std::move(name), std::move(builder)});
 }
 
-std::string SceneLoader::sceneNameAt(int i) const {
-  return (i >= 0 && i < sceneCount()) ? registry_[static_cast<size_t>(i)].name : std::string();
-}
-
 bool SceneLoader::hasScene(std::string_view name) const {
   return std::any_of(registry_.begin(), registry_.end(), [&](auto& e) { return e.name == name; });
 }

@@ -27,9 +27,6 @@ class SceneLoader {
   SceneLoader& operator=(const SceneLoader&) = delete;
 
   void registerScene(std::string name, SceneBuilder builder);
-  int sceneCount() const { return static_cast<int>(registry_.size()); }
-  /// Name of the scene with that build index, or "".
-  std::string sceneNameAt(int buildIndex) const;
   bool hasScene(std::string_view name) const;
   /// Requests a load: at once between frames, after the frame during one (and while the
   /// start-up hook runs). Returns false (and logs an error) for an unknown scene.
@@ -53,8 +50,6 @@ class SceneLoader {
   void forEachObject(const std::function<bool(GameObject&)>& fn) const;
   /// Puts every scene away (the engine going away): the active scene, then the root.
   void unloadAll();
-  /// Every button binding of `scene` that names no operation is one [error]; the count.
-  int checkBindings(const Scene& scene) const;
 
  private:
   struct SceneEntry {
@@ -63,6 +58,8 @@ class SceneLoader {
   };
 
   void applyLoad(int buildIndex);
+  /// Every button binding of `scene` that names no operation is one [error]; the count.
+  int checkBindings(const Scene& scene) const;
 
   Engine& engine_;
   std::vector<SceneEntry> registry_;
