@@ -53,7 +53,6 @@ class Engine final : public InputSink {
   static Engine& current() { return current_ ? *current_ : noEngine(); }
   static Engine* currentOrNull() { return current_; }
 
-  // ---- scenes ----
   // ---- scenes (scene_loader.h) ----
   using SceneBuilder = SceneLoader::SceneBuilder;
   /// Registers a scene; build indices follow registration order.
@@ -85,7 +84,7 @@ class Engine final : public InputSink {
     scenes_.forEachObject(fn);
   }
 
-  // ---- frame loop ----
+  // ---- frame loop (frame.h) ----
   /// Runs one frame of `realDt` seconds. See frame.cpp for the order of the calls.
   void frame(double realDt);
   long frameCount() const { return frameCount_; }
@@ -173,7 +172,7 @@ class Engine final : public InputSink {
   void requestQuit() { quitRequested_ = true; }
   bool isAndroid = false;
 
-  // ---- used by components ----
+  // ---- used by components (scheduler.h, frame.h) ----
   /// Timed sequences running now (started, not ended).
   size_t routineCount() const { return scheduler_.routineCount(); }
   void startRoutine(Component& owner, Routine routine) {
