@@ -15,6 +15,7 @@
 #include "backends/sdl/painter.h"
 #include "bench/game_boot.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/platform/log.h"
 #include "engine/render/render.h"
 #include "ports/fonts_fontconfig/fontconfig_fonts.h"

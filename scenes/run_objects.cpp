@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "game/publisher/constant.h"
 #include "game/publisher/host_protocol.h"
 #include "game/publisher/reward_canvas.h"

@@ -3,7 +3,15 @@ cmake_minimum_required(VERSION 3.21)
 # objects, components or engine instance through its quoted includes, directly or through the
 # headers it includes; and the window's shared pieces in backends/common include no SDL header,
 # directly or through the headers they include. Run as `cmake -DSOURCE_DIR=<repo> -P ports_include_check.cmake`.
-set(forbidden engine/core/engine.h engine/core/game_object.h engine/core/component.h)
+set(forbidden
+    engine/core/engine.h
+    engine/core/game_object.h
+    engine/core/component.h
+    engine/core/facades.h
+    engine/core/frame.h
+    engine/core/input_resolver.h
+    engine/core/scene_loader.h
+    engine/core/scheduler.h)
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/backends/*.h
      ${SOURCE_DIR}/backends/*.cpp)

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
 #include "engine/render/render.h"

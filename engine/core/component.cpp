@@ -32,9 +32,6 @@ void Component::setEnabled(bool on) {
 void Component::StartCoroutine(Routine routine) {
   Engine::current().startRoutine(*this, std::move(routine));
 }
-void Component::StopAllCoroutines() {
-  Engine::current().stopRoutines(*this);
-}
 void Component::Invoke(std::string_view method, float seconds) {
   Engine::current().invoke(*this, method, seconds);
 }

@@ -64,8 +64,6 @@ class Component : public Object {
   /// Runs `routine` until its first wait; it is resumed once per frame after Update and ends
   /// when this component's object is deactivated or destroyed.
   void StartCoroutine(Routine routine);
-  /// Ends every sequence this component started.
-  void StopAllCoroutines();
   /// Calls operation `method` (by name, from the inspector) after `seconds` of game time. A
   /// name this component does not describe is an error at once, not when the call falls due.
   void Invoke(std::string_view method, float seconds);
@@ -75,6 +73,8 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class Scheduler;
+  friend class UpdateLists;
   static constexpr uint32_t kNoSlot = UINT32_MAX;
 
   GameObject* owner_ = nullptr;

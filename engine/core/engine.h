@@ -1,7 +1,8 @@
-// The engine instance: scenes, the frame loop, time, input, sequences, delayed calls, messages.
+// The engine instance: it owns the scene loader, the scheduler, the input resolver and the
+// component passes, the clocks, the host message queue and the run's services, and runs frames
+// (frame.cpp). Components reach it through the facades (facades.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -10,9 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/frame.h"
 #include "engine/core/game_object.h"
+#include "engine/core/input_resolver.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/scheduler.h"
 #include "engine/platform/host_activity.h"
 #include "engine/ports/draw_list.h"
 #include "engine/ports/input.h"
@@ -25,46 +30,19 @@ class HostActivity;
 class AdsService;
 class Renderer;
 class Button;
-enum class ButtonCue : uint8_t;
 class AudioOutput;
 class AudioSystem;
 class DrawList;
 
-/// Input state the game polls; the frame's input step writes it from the queued events.
-struct InputState {
-  bool keys[3] = {false, false, false};
-  int touchCount = 0;
-  float touchDeltaX = 0, touchDeltaY = 0;  ///< first touch movement since the last frame, pixels
-  float pointerX = 0, pointerY = 0;        ///< last pointer position, screen pixels
-};
-
-/// What one input event reached when the frame resolved it.
-struct InputOutcome {
-  GameObject* pressed = nullptr;   ///< the collider's object it pressed
-  GameObject* released = nullptr;  ///< the collider's object it released
-  Button* clicked = nullptr;       ///< the button it clicked
-};
-
-/// Watches input as the frame resolves it (the session recorder). It is told before the
-/// outcome's handlers run, so every object it names is still there.
-class InputObserver {
- public:
-  virtual ~InputObserver() = default;
-  virtual void resolved(const InputEvent& event, const InputOutcome& outcome) = 0;
-  /// The frame that resolved the events just ran (called at the end of every frame).
-  virtual void frameDone() {}
-};
-
 /// A callback the engine runs every frame after its own systems (tests hang probes here).
 using FrameSystem = std::function<void()>;
 
-/// One engine instance (one per run; tests may create their own). The static facades below
-/// (Time, SceneManager, Input, Application, Screen) reach the current instance.
+/// One engine instance (one per run; tests may create their own). The static facades
+/// (Time, SceneManager, Input, Application, Screen in facades.h) reach the current instance.
 class Engine final : public InputSink {
  public:
   static constexpr float kFixedStep = 0.02f;
   static constexpr int kMaxFixedStepsPerFrame = 8;
-  static constexpr int kMaxPointers = engine::kMaxPointers;
 
   Engine();
   ~Engine();
@@ -72,45 +50,43 @@ class Engine final : public InputSink {
   Engine& operator=(const Engine&) = delete;
 
   /// The live instance; the program stops with a message when there is none.
-  static Engine& current();
-  static Engine* currentOrNull();
+  static Engine& current() { return current_ ? *current_ : noEngine(); }
+  static Engine* currentOrNull() { return current_; }
 
-  // ---- scenes ----
-  using SceneBuilder = std::function<void(Scene&)>;
+  // ---- scenes (scene_loader.h) ----
+  using SceneBuilder = SceneLoader::SceneBuilder;
   /// Registers a scene; build indices follow registration order.
-  void registerScene(std::string name, SceneBuilder builder);
-  int sceneCount() const { return static_cast<int>(registry_.size()); }
-  /// Name of the scene with that build index, or "".
-  std::string sceneNameAt(int buildIndex) const;
-  bool hasScene(std::string_view name) const;
+  void registerScene(std::string name, SceneBuilder builder) {
+    scenes_.registerScene(std::move(name), std::move(builder));
+  }
+  bool hasScene(std::string_view name) const { return scenes_.hasScene(name); }
   /// Requests a load. During a frame it takes effect after that frame; between frames at once.
   /// Returns false (and logs an error) for an unknown scene.
-  bool loadScene(std::string_view name);
-  bool loadScene(int buildIndex);
+  bool loadScene(std::string_view name) { return scenes_.loadScene(name); }
+  bool loadScene(int buildIndex) { return scenes_.loadScene(buildIndex); }
   /// Runs once after the first scene has loaded; a scene load it asks for takes effect after the
   /// first frame.
-  void setStartupHook(std::function<void()> hook) { startupHook_ = std::move(hook); }
+  void setStartupHook(std::function<void()> hook) { scenes_.setStartupHook(std::move(hook)); }
   /// Loads the first scene at once, then runs the start-up hook.
-  bool start(std::string_view firstScene);
-  Scene* activeScene() const { return active_.get(); }
+  bool start(std::string_view firstScene) { return scenes_.start(firstScene); }
+  Scene* activeScene() const { return scenes_.activeScene(); }
   /// The root that objects surviving scene loads move to. Objects created in it are live at
   /// once (the boot builds the objects that last the whole run there, before any scene).
-  Scene& persistentScene() { return *persistent_; }
+  Scene& persistentScene() { return scenes_.persistentScene(); }
   /// Builds objects straight into the survive-load root with `build`, then wakes them in
-  /// order, as a scene load would: their fields are set before any of them wakes.
-  void buildRunObjects(const SceneBuilder& build);
+  /// order, as a scene load would: their fields are set before any of them wakes. Every button
+  /// binding is checked first, as after a scene's builder.
+  void buildRunObjects(const SceneBuilder& build) { scenes_.buildRunObjects(build); }
   /// Scenes in hierarchy order: the survive-load root first, then the active scene.
-  std::vector<Scene*> scenes() const;
+  std::vector<Scene*> scenes() const { return scenes_.scenes(); }
   /// Visits every object depth-first in hierarchy order; `fn` returns false to stop.
-  void forEachObject(const std::function<bool(GameObject&)>& fn) const;
-  /// Checks that every button of `scene` is bound to operations that exist; each binding that
-  /// is not is one [error] naming the scene, the object and the operation. Returns the count.
-  int checkBindings(const Scene& scene) const;
+  void forEachObject(const std::function<bool(GameObject&)>& fn) const {
+    scenes_.forEachObject(fn);
+  }
 
-  // ---- frame loop ----
-  /// Runs one frame of `realDt` seconds. See engine.cpp for the order of the calls.
+  // ---- frame loop (frame.h) ----
+  /// Runs one frame of `realDt` seconds. See frame.cpp for the order of the calls.
   void frame(double realDt);
-  bool inFrame() const { return inFrame_; }
   long frameCount() const { return frameCount_; }
   /// Extra per-frame callbacks, run after the engine's own systems in registration order.
   void addFrameSystem(FrameSystem system) { systems_.push_back(std::move(system)); }
@@ -126,11 +102,11 @@ class Engine final : public InputSink {
   double gameTime() const { return gameTime_; }
   double realTime() const { return realTime_; }
 
-  // ---- input ----
-  /// What the game polls (keys, touches, pointer position).
-  InputState input;
+  // ---- input (input_resolver.h) ----
+  /// What the game polls (keys, touches).
+  const InputState& inputState() const { return input_.state(); }
   /// Queues an event for the next frame's input step.
-  void queueInput(InputEvent event) override { inputQueue_.push_back(std::move(event)); }
+  void queueInput(InputEvent event) override { input_.queue(std::move(event)); }
   void pointerDown(float x, float y, int pointer = 0);
   void pointerUp(float x, float y, int pointer = 0);
   /// Queues a press (OnMouseDown) on `obj`'s collider for the next frame's input step.
@@ -147,7 +123,7 @@ class Engine final : public InputSink {
   /// answers a lost focus (the pause button in play).
   void queueFocus(bool focused);
   /// Watches every input event as frames resolve it; nullptr stops. Not owned.
-  void setInputObserver(InputObserver* observer) { inputObserver_ = observer; }
+  void setInputObserver(InputObserver* observer) { input_.setObserver(observer); }
 
   // ---- host messages ----
   /// Queues a host message; it is delivered at the start of the next frame.
@@ -157,7 +133,6 @@ class Engine final : public InputSink {
 
   // ---- screen, rendering and audio ----
   const ScreenSize& screen() const { return screen_; }
-  void setScreenSize(int width, int height);
   Renderer& renderer() { return *renderer_; }
   /// What the last frame drew, in paint order; a backend paints it.
   const DrawList& drawList() const;
@@ -197,17 +172,20 @@ class Engine final : public InputSink {
   void requestQuit() { quitRequested_ = true; }
   bool isAndroid = false;
 
-  // ---- used by components ----
+  // ---- used by components (scheduler.h, frame.h) ----
   /// Timed sequences running now (started, not ended).
-  size_t routineCount() const { return routines_.size(); }
-  void startRoutine(Component& owner, Routine routine);
-  void stopRoutines(const Component& owner);
-  void invoke(Component& owner, std::string_view method, float seconds);
-  void cancelInvokes(const Component& owner);
-  void registerComponent(Component& c);
+  size_t routineCount() const { return scheduler_.routineCount(); }
+  void startRoutine(Component& owner, Routine routine) {
+    scheduler_.startRoutine(owner, std::move(routine));
+  }
+  void invoke(Component& owner, std::string_view method, float seconds) {
+    scheduler_.invoke(owner, method, gameTime_ + seconds);
+  }
+  void cancelInvokes(const Component& owner) { scheduler_.cancelInvokes(owner); }
+  void registerComponent(Component& c) { updateLists_.add(c); }
   void unregisterComponent(Component& c);
   /// Puts an active, enabled component that has not started on the list to start next.
-  void queueStart(Component& c);
+  void queueStart(Component& c) { updateLists_.queueStart(c); }
   void queueDestroy(GameObject& obj);
   void queueDestroy(Component& c);
   /// Makes `obj` active or inactive in the hierarchy as its flags and parents say, running
@@ -215,22 +193,7 @@ class Engine final : public InputSink {
   void refreshActive(GameObject& obj);
 
  private:
-  struct SceneEntry {
-    std::string name;
-    SceneBuilder builder;
-  };
-  struct RoutineEntry {
-    Ref<Component> owner;
-    const Component* ownerKey;
-    Routine::Handle handle;
-    bool stopped = false;
-  };
-  struct InvokeEntry {
-    Ref<Component> owner;
-    const Component* ownerKey;
-    std::string method;
-    double due;
-  };
+  friend class SceneLoader;
   struct SlotBase {
     explicit SlotBase(const void* t) : tag(t) {}
     virtual ~SlotBase() = default;
@@ -241,61 +204,29 @@ class Engine final : public InputSink {
     using SlotBase::SlotBase;
     std::unique_ptr<T> value;
   };
-  /// What each pointer pressed, so its release goes there wherever the pointer is then.
-  struct PointerCapture {
-    Ref<Button> button;
-    Ref<GameObject> object;
-  };
 
-  void applyLoad(int buildIndex);
+  [[noreturn]] static Engine& noEngine();
   void deliverMessages();
   void fixedSteps();
-  void resolveInput();
-  void pointerEvent(const InputEvent& ev);
-  void observe(const InputEvent& ev, const InputOutcome& outcome) {
-    if (inputObserver_) inputObserver_->resolved(ev, outcome);
+  bool hasPendingDestroys() const {
+    return !destroyComponents_.empty() || !destroyObjects_.empty();
   }
-  /// Clicks the topmost showing button answering `cue`, if any.
-  void clickForCue(const InputEvent& ev, ButtonCue cue);
-  void updatePass();
-  void invokePass();
-  void routinePass();
-  void sweepRoutines();
   void flushDestroys();
-  void compactLists();
   void activateSubtree(GameObject& obj, bool active);
   void destroyNow(GameObject& obj);
   static void markDestroying(GameObject& o);
   static void callOnDestroy(GameObject& o);
-  static void sendPress(GameObject& o, bool press);
 
-  std::vector<SceneEntry> registry_;
-  std::unique_ptr<Scene> persistent_;
-  std::unique_ptr<Scene> active_;
-  int pendingLoad_ = -1;
-  std::function<void()> startupHook_;
-  bool started_ = false;
-  bool holdLoads_ = false;
+  static inline Engine* current_ = nullptr;
+  Engine* previous_ = nullptr;
 
-  // Components by the hooks they override, in registration order; removed ones are null until
-  // the end of the frame compacts the lists.
-  std::vector<Component*> updateList_;
-  std::vector<Component*> fixedList_;
-  std::vector<Component*> pendingStart_;
-  bool listsDirty_ = false;
-  std::vector<RoutineEntry> routines_;
-  bool resuming_ = false;
-  bool routinesStopped_ = false;
-  std::vector<InvokeEntry> invokes_;
+  SceneLoader scenes_{*this};
+  Scheduler scheduler_;
+  InputResolver input_;
+  UpdateLists updateLists_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::deque<HostMessage> messages_;
-  std::vector<InputEvent> inputQueue_;
-  InputObserver* inputObserver_ = nullptr;
-  std::vector<InputEvent> inputWork_;
-  std::array<PointerCapture, kMaxPointers> captures_{};
-  uint32_t heldPointers_ = 0;  ///< one bit per pointer that is down
-  int heldCount() const { return __builtin_popcount(heldPointers_); }
   std::vector<FrameSystem> systems_;
   std::vector<std::unique_ptr<SlotBase>> runSlots_;
 
@@ -315,46 +246,6 @@ class Engine final : public InputSink {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   double gameTime_ = 0, realTime_ = 0;
   double fixedAccumulator_ = 0;
-  Engine* previous_ = nullptr;
-};
-
-/// Game-facing time queries of the current engine.
-struct Time {
-  static float deltaTime() { return Engine::current().deltaTime(); }
-  static float unscaledDeltaTime() { return Engine::current().unscaledDeltaTime(); }
-  static float timeScale() { return Engine::current().timeScale; }
-  static void setTimeScale(float s) { Engine::current().timeScale = s; }
-  static double time() { return Engine::current().gameTime(); }
-  static double realtimeSinceStartup() { return Engine::current().realTime(); }
-};
-
-/// Game-facing scene queries and loads of the current engine.
-struct SceneManager {
-  static void LoadScene(std::string_view name) { Engine::current().loadScene(name); }
-  static void LoadScene(int buildIndex) { Engine::current().loadScene(buildIndex); }
-  static std::string activeSceneName();
-  static int activeSceneBuildIndex();
-};
-
-/// Game-facing input queries of the current engine.
-struct Input {
-  static bool GetKey(Key k) { return Engine::current().input.keys[static_cast<int>(k)]; }
-  static int touchCount() { return Engine::current().input.touchCount; }
-  static float touchDeltaX() { return Engine::current().input.touchDeltaX; }
-  static float touchDeltaY() { return Engine::current().input.touchDeltaY; }
-};
-
-/// The current engine's screen size in pixels.
-struct Screen {
-  static int width() { return Engine::current().screen().width; }
-  static int height() { return Engine::current().screen().height; }
-};
-
-/// Game-facing application services.
-struct Application {
-  /// Asks the application to stop after the frame; prints "[app] quit".
-  static void Quit();
-  static bool isAndroid() { return Engine::current().isAndroid; }
 };
 
 }  // namespace engine

@@ -52,14 +52,6 @@ void Transform::Translate(Vector3 delta) {
   setPosition(position() + rotateZ(delta, rotationZ()));
 }
 
-int Transform::childCount() const {
-  return static_cast<int>(owner_.children().size());
-}
-
-Transform& Transform::GetChild(int index) const {
-  return owner_.children().at(static_cast<size_t>(index))->transform();
-}
-
 Transform* Transform::Find(std::string_view childName) const {
   for (const auto& c : owner_.children())
     if (c->name == childName) return &c->transform();

@@ -46,8 +46,6 @@ class Transform {
 
   GameObject& gameObject() const { return owner_; }
   Transform* parent() const;
-  int childCount() const;
-  Transform& GetChild(int index) const;
   /// The direct child of that name, or nullptr.
   Transform* Find(std::string_view childName) const;
 
@@ -95,14 +93,6 @@ class GameObject : public Object {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
     return nullptr;
   }
-  /// First component of type T on this object or its descendants (active or not).
-  template <class T>
-  T* GetComponentInChildren() const {
-    if (T* t = GetComponent<T>()) return t;
-    for (const auto& ch : children_)
-      if (T* t = ch->GetComponentInChildren<T>()) return t;
-    return nullptr;
-  }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   /// Component by class name, or nullptr.
   Component* componentByClass(std::string_view className) const;
@@ -122,6 +112,7 @@ class GameObject : public Object {
  private:
   friend class Scene;
   friend class Engine;
+  friend class SceneLoader;
   friend class Renderer;
   void attach(std::unique_ptr<Component> c, ComponentHooks hooks);
   void setSceneRecursive(Scene* s);

@@ -31,6 +31,7 @@ class Scene {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class SceneLoader;
   std::unique_ptr<GameObject> detachRoot(GameObject& obj);
   void adoptRoot(std::unique_ptr<GameObject> obj);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/platform/log.h"
 #include "engine/render/render.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
 #include "game/publisher/constant.h"

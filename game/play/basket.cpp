@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
 #include "game/play/play_common.h"

@@ -1,7 +1,7 @@
 // The pan step and the contact log.
 #include "game/play/swipe.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/platform/host_activity.h"
 #include "engine/platform/log.h"
 #include "game/publisher/host_protocol.h"

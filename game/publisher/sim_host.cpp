@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/platform/log.h"
 #include "game/publisher/host_protocol.h"
 

@@ -10,6 +10,7 @@
 #include "app/script_runner.h"
 #include "backends/headless/headless_backend.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/support/line_log.h"
 #include "tests/support/run_script.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
 #include "engine/render/render.h"

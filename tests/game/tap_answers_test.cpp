@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/resources.h"
 #include "engine/render/render.h"

@@ -1,0 +1,37 @@
+// The frame's component passes: the lists of components by the per-frame hooks they override,
+// and the Start, Update and FixedUpdate passes over them. `Engine::frame` (frame.cpp) runs
+// them, with the other steps of a frame, in the order written at the top of frame.cpp.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+/// Components by the hooks they override, in registration order. A removed one leaves an empty
+/// place until `compact` (the end of the frame), so removal is constant time.
+class UpdateLists {
+ public:
+  /// Puts `c` on the lists of the hooks its class overrides.
+  void add(Component& c);
+  /// Takes `c` off every list; true when it was on the Update or FixedUpdate list.
+  bool remove(Component& c);
+  /// Puts an active, enabled component that has not started on the list to start next.
+  void queueStart(Component& c);
+  /// Start of every component due to start, then Update of the started ones.
+  void startAndUpdate();
+  /// FixedUpdate of the components that have one.
+  void fixedUpdate();
+  /// Closes the places removals left, when there are any.
+  void compact();
+
+ private:
+  std::vector<Component*> updateList_;
+  std::vector<Component*> fixedList_;
+  std::vector<Component*> pendingStart_;
+  bool dirty_ = false;
+};
+
+}  // namespace engine
