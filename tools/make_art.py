@@ -19,9 +19,11 @@ import math
 import os
 import sys
 
+import facts_file
+from facts_file import DEFAULT_FACTS
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "assets", "art")
-DEFAULT_FACTS = os.path.join(ROOT, "build", "debug", "game_facts.json")
 
 
 def read_facts(argv):
@@ -31,13 +33,7 @@ def read_facts(argv):
         path = argv[1]
     elif argv:
         sys.exit("usage: make_art.py [--facts PATH]")
-    try:
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
-    except OSError:
-        sys.exit("make_art: no game facts at %s: build the game first "
-                 "(cmake --preset debug && cmake --build --preset debug) or pass --facts PATH"
-                 % path)
+    return facts_file.read_facts("make_art", path)
 
 
 def art_name(resource):

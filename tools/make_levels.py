@@ -27,20 +27,16 @@ import os
 import subprocess
 import sys
 
+import facts_file
+from facts_file import DEFAULT_FACTS
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "assets", "levels")
-DEFAULT_FACTS = os.path.join(ROOT, "build", "debug", "game_facts.json")
 
 
 def read_facts(path):
     """The game's facts as the build wrote them; a missing file ends the tool with a hint."""
-    try:
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
-    except OSError:
-        sys.exit("make_levels: no game facts at %s: build the game first "
-                 "(cmake --preset debug && cmake --build --preset debug) or pass --facts PATH"
-                 % path)
+    return facts_file.read_facts("make_levels", path)
 
 
 def parse_args(argv):
