@@ -21,7 +21,7 @@ enum class ButtonCue : uint8_t;
 /// Input state the game polls; the frame's input step writes it from the queued events.
 struct InputState {
   bool keys[3] = {false, false, false};
-  int touchCount = 0;  ///< pointers held; at least 1 in a frame in which a touch moved
+  int touchCount = 0;     ///< pointers held; at least 1 in a frame in which a touch moved
   float touchDeltaX = 0;  ///< first touch's sideways movement since the last frame, pixels
 };
 
