@@ -34,6 +34,10 @@ class Display {
 using common::FramePacer;
 
 /// Runs frames of one engine through one backend.
+///
+/// A window the user closes ends the run as the game's own quit does: the loop prints `[app]
+/// quit` and asks the engine to quit. A script played in the window runs frame by frame, each
+/// frame painted, as fast as presenting allows (not paced to real time).
 class RunLoop {
  public:
   RunLoop(engine::Engine& engine, engine::Backend& backend) : engine_(engine), backend_(backend) {}

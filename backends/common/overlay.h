@@ -27,6 +27,27 @@ namespace common {
 /// as a card whose "Yes" runs `finished` and whose "No" (close mark, back key) closes it. One
 /// host card shows at a time; the ad's lies over it and takes the input first. While a card
 /// shows, presses and keys go to it, not to the game.
+///
+/// The SDL backend only maps its events onto the overlay (which mouse button, which finger, and
+/// whether the press a release ends was made in the game); everything else here is
+/// platform-neutral and tested without SDL. The cards are the window's own: the game does not
+/// wait for them and a session recording does not hold them, as a real interstitial or a host's
+/// screen lives outside the game.
+///
+/// "The next look" at the input is the next frame's events or a script's next pointer or key
+/// change. The ad's card is the dimmed screen with `art/ad_card` and its close mark at the top
+/// right (a script's `tap 569 338` lands on it, `key escape down` closes it too).
+///
+/// The tip's toast lies low on the screen (`art/toast` with the text) and takes no input. The
+/// other host cards (`art/host_card` with a title, a text and buttons: "OK" for the privacy notice
+/// and the other games, "No" and "Yes" for the exit question) lie over the dimmed screen; the
+/// exit's "Yes" quits as the game's own quit does (`[app] quit`). The video's card
+/// (`art/video_card`) shows a progress bar and "Reward in N s" counting down; its `finished`
+/// delivers the video's report as a script's `host RewardSuccess` does (so the recording writes
+/// that line and a replay matches), and a report delivered meanwhile (a script's) takes the card
+/// away without a second one. Times are counted in the window's frames (1/60 s each). A newer
+/// host screen replaces the one showing, which ends unfinished. Nothing here is logged or saved:
+/// the `[host]` lines are the host's own.
 class Overlay final : public engine::HostScreens, public engine::AdsOverlay {
  public:
   static constexpr int kToastFrames = 120;  ///< a tip shows for 2 s

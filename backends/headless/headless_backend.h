@@ -12,6 +12,10 @@ namespace engine {
 /// the draw list). Audio is mixed by OpenAL Soft into nothing, 1/60 s of samples per frame,
 /// unless ALSOFT_DRIVERS or ALSOFT_CONF picks an OpenAL output (tests pick "wave" to get a
 /// file), which then plays in real time. Input comes only from drivers (scripts, the bot).
+///
+/// The loopback mixes at 44.1 kHz in float, without OpenAL's output limiter or HRTF. Whether
+/// ALSOFT_DRIVERS or ALSOFT_CONF is set is decided once per process. Every start of a source is
+/// printed as `[audio] play CLIP` by the engine, whatever the device.
 class HeadlessBackend final : public Backend {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;

@@ -23,6 +23,14 @@ struct Picture {
 /// readable file is one warning and draws as the plain item from then on. Art rasters are
 /// kept per (handle, size): a size within a small step of a kept one reuses it, and the least
 /// recently used go once there are too many or they hold too many pixels.
+///
+/// Numbers: a size within 2 px or 6 % of a kept raster reuses it; at most 96 rasters and 24 Mpx
+/// (24 × 2^20 pixels) are kept, the least recently used going first. SVG art is rasterised by
+/// SDL2_image (nanosvg) at the size the item is shown in output pixels (at most 4096 a side), so
+/// the art files use nothing nanosvg does not read: no text, filters, masks, clip paths, `<use>`,
+/// CSS blocks or outside references; each viewBox has the aspect of the rectangle it is stretched
+/// to. The warning for a path without a readable file (missing, garbage, an SVG without a size, a
+/// file over `picture_limits.h`) names the reason.
 class ArtCache {
  public:
   ArtCache(SDL_Renderer* renderer, std::string assets);

@@ -17,6 +17,17 @@ namespace sdl {
 
 /// Turns one frame's draw list into pixels. Textures (art rasterised for the output's pixel
 /// density, sprites, rendered texts) are cached by what they show and kept between frames.
+///
+/// Shapes are triangle geometry: Box and Quad rectangles, RoundedBox, Circle, and Can (elliptic
+/// ends, a lit top and a highlight), turned counter-clockwise about their centre and cut into
+/// strips from the top down, because the software renderer scans each triangle's bounding box.
+/// SVG art takes only the item's alpha; PNG/BMP sprites are tinted by the item's colour. An image
+/// filled from the left, from the bottom or clockwise from 12 o'clock is a triangle fan with
+/// texture coordinates. A label is drawn with the face the `FontSource` gives, rendered white and
+/// coloured by modulation; one wider than its rectangle (or holding newlines) is wrapped to its
+/// width (`wrapLines`), placed by its alignment and clipped to its rectangle. Every item is
+/// clipped to its clip rectangle and to the viewport. Screen pixels are scaled to output pixels
+/// by viewport / screen.
 class Painter {
  public:
   /// `assets`: the resources folder (art under art/, sprites under My/); `fonts`: where labels

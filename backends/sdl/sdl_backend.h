@@ -48,6 +48,14 @@ struct WindowSettings {
 /// It paints the window's overlay (`common::Overlay`) over the game: the ads service's
 /// interstitials (`adsOverlay`) and the host's screens for a simulated host (`HostScreens`) as
 /// cards and a toast. While a card shows, presses and keys go to it, not to the game.
+///
+/// The window opens at 540×960 points, shrunk to fit a smaller display, and paints at the
+/// renderer's output size (HiDPI); the bars of the letterbox are black. It asks for a vsync'd
+/// accelerated renderer, else takes the software one. SDL's mouse copies of touches and touch
+/// copies of the mouse are ignored; a release anywhere (the bars included) ends its press; key
+/// repeat is ignored. The events go through a `common::InputGate`, so a replay of the session is
+/// exact. Until the first paint the input maps through the default 720×1280 screen, and a
+/// screenshot shows an empty list on black.
 class SdlBackend final : public engine::Backend, public engine::HostScreens {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;

@@ -45,6 +45,11 @@ struct AnimClip {
 /// clip keeps the fields it alone drives. Clips advance in Update, so they stand still while the
 /// game is paused, the animator is disabled or its object is inactive, and go on from there when
 /// it is back.
+///
+/// The undeclared-flag warning reads `[warning] Animator on OBJECT: no flag "NAME"`, once per
+/// animator and name. An older clip whose fields were all taken over by newer ones goes. A
+/// falling flag does not stop a clip that does not loop. `describe` lists nothing: scripts reach
+/// the flags as `Animator.NAME` (`get`, and `set`, which goes through SetBool).
 class Animator final : public Component {
  public:
   /// Declares a flag with its starting value (declaring it again sets that value; no clip starts).

@@ -30,6 +30,11 @@ struct ComponentHooks {
 /// `OnEnable` when the object first becomes active (parent first), `Start` once before the first
 /// `Update`, `FixedUpdate` every 0.02 s of scaled game time, press/release on the object's
 /// collider, trigger-stay and contact-begin from the physics step.
+///
+/// A scene load builds every object first, checks the button bindings, prints `[scene] NAME`,
+/// then activates the roots in order: Awake then OnEnable for each component, parent before
+/// children, active objects only. Components of inactive objects wake when their object is first
+/// activated. Every component due to start in a frame starts before any Update of that frame.
 class Component : public Object {
  public:
   ~Component() override;

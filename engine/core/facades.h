@@ -33,7 +33,7 @@ struct Input {
   static float touchDeltaX();
 };
 
-/// The current engine's screen size in pixels.
+/// The current engine's screen size in pixels (720×1280 by default).
 struct Screen {
   static int width();
   static int height();

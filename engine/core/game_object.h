@@ -54,6 +54,9 @@ class Transform {
 };
 
 /// A named node of the hierarchy with components. Owned by its parent or by a scene root list.
+///
+/// `DontDestroyOnLoad` moves the object's root into the survive-load scene. The
+/// active-in-hierarchy flag is cached and kept up to date as own flags and parents change.
 class GameObject : public Object {
  public:
   explicit GameObject(std::string name);

@@ -21,7 +21,7 @@ enum class ButtonCue : uint8_t;
 /// Input state the game polls; the frame's input step writes it from the queued events.
 struct InputState {
   bool keys[3] = {false, false, false};
-  int touchCount = 0;
+  int touchCount = 0;     ///< pointers held; at least 1 in a frame in which a touch moved
   float touchDeltaX = 0;  ///< first touch's sideways movement since the last frame, pixels
 };
 
@@ -43,6 +43,15 @@ class InputObserver {
 };
 
 /// The engine's input queue and what each pointer holds between its press and its release.
+///
+/// Presses, releases, clicks and calls aimed at an object (a script's `press`, `down`, `up`,
+/// `click`, `call`) are not picked, so no modal layer stops them. A release clicks the button its
+/// press went to only while that button is still the topmost one under the pointer: a press that
+/// slid off it, or that a modal layer opened meanwhile now covers, is no click. Escape (the
+/// phone's back key) acts once per press, a held key does not repeat: it clicks the topmost
+/// showing button with `backKey`, and a lost focus the topmost with `onFocusLost`, among the
+/// buttons above the topmost showing modal layer only: the top layer answers or nothing does,
+/// even when a button beneath it answers the cue.
 class InputResolver {
  public:
   void queue(InputEvent event) { queue_.push_back(std::move(event)); }

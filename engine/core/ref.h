@@ -25,6 +25,9 @@ class Object {
 
 /// A weak, typed handle. Empty after the target is destroyed; dereferencing an empty handle is a
 /// program fault and stops the program with a message instead of touching freed memory.
+///
+/// Registry slots (a class's `static Ref<T>` to its one instance) and every reference field of a
+/// component are `Ref`s, so a slot whose object was destroyed reads as empty instead of dangling.
 template <class T>
 class Ref {
  public:

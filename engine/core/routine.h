@@ -13,6 +13,11 @@ enum class WaitKind { NextFrame, GameTime, RealTime };
 /// A timed sequence. Write it as a member coroutine returning Routine and start it with
 /// `StartCoroutine(Step())`. It starts suspended; the engine owns it once started.
 /// Keep parameters by value (no references) and avoid capturing coroutine lambdas.
+///
+/// A resume pass resumes only the sequences that existed when it began (one started during the
+/// pass waits for the next). A sequence ends when its component's object is deactivated or
+/// destroyed; disabling the component alone does not end it. The frames of ended sequences are
+/// freed outside the pass.
 class Routine {
  public:
   struct promise_type {

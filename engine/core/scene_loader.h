@@ -16,6 +16,10 @@ namespace engine {
 class Engine;
 class GameObject;
 
+/// The start-up hook's load waits for the first frame, unless another load asked for before that
+/// frame replaces it. Unloading a scene takes time linear in its size. The binding check
+/// reports, as `[error] scene S: OBJECT: ...`, a handler whose target is gone, whose operation
+/// the target does not describe, or that passes an argument to an operation taking none.
 class SceneLoader {
  public:
   using SceneBuilder = std::function<void(Scene&)>;

@@ -20,7 +20,7 @@ class GameObject;
 /// (most slots of a compartment are, at any time).
 ///
 /// The broadphase is a uniform grid of hashed square cells about the size of a typical collider
-/// (a multiple of the median extent of those taking part, derived again only when their mean
+/// (1.5 times the median extent of those taking part, derived again only when their mean
 /// extent halves or doubles, when their number has more than doubled since, or when empty cells
 /// left behind by moving colliders pile up). Why a grid and
 /// not a tree of boxes: the colliders that matter are compartment slots, near alike in size and
@@ -34,6 +34,7 @@ class GameObject;
 /// every collider instead.
 ///
 /// Pairs are found and dispatched in a fixed order: by the lower collider id, then the higher.
+/// A steady step allocates nothing.
 class PhysicsWorld {
  public:
   PhysicsWorld() = default;

@@ -9,7 +9,8 @@ namespace engine {
 class Random {
  public:
   static void seed(uint64_t s);
-  /// Uniform integer in [minInclusive, maxExclusive); returns min when the range is empty.
+  /// Uniform integer in [minInclusive, maxExclusive), unbiased (no modulo skew); returns min when
+  /// the range is empty.
   static int Range(int minInclusive, int maxExclusive);
   /// Uniform float in [min, max].
   static float Range(float minInclusive, float maxInclusive);

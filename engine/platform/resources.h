@@ -17,7 +17,8 @@ struct Sprite {
   friend bool operator==(const Sprite&, const Sprite&) = default;
 };
 
-/// Resolves resource paths against one folder. Paths may omit the file extension.
+/// Resolves resource paths against one folder. Paths may omit the file extension. Absolute paths
+/// and paths with a `..` part are refused: nothing outside the assets folder is read.
 class Resources {
  public:
   static void setRoot(std::string folder);

@@ -81,6 +81,12 @@ class MeshRenderer final : public Component {
 /// Computes visibility for the last frame, the draw list and UI picking. It keeps every camera,
 /// mesh renderer and UI element in lists of its own and caches their hierarchy order, rebuilt
 /// only when the hierarchy changed shape.
+///
+/// "Visible" is enabled, active in the hierarchy and overlapping the main camera's view. The
+/// lists are numbered and sorted again only when `Engine::structureVersion` moved. A label's font
+/// size follows its rectangle's drawn scale (`fontSize` times the drawn height over the declared
+/// one), so a panel's grow-in grows its texts. The draw list's screen and clear colour are set
+/// every frame: the engine's screen and the main camera's background (black without a camera).
 class Renderer {
  public:
   explicit Renderer(Engine& engine);

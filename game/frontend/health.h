@@ -11,6 +11,12 @@
 namespace game {
 
 /// The notice scene's component.
+///
+/// `Initialize` (installed by the boot) loads "health" unless it is the active scene; the load
+/// takes effect after the first scene's first frame. The first frame asks the channel anew for
+/// each of "none", "overseas" and "hwedu" (stopping at a match): a match hides the notice and
+/// calls `DownHealth` at once; otherwise the notice shows and `DownHealth` is invoked by name
+/// after 3 s of game time. Then "lang" := "en" on "overseas", else "zh".
 class Health final : public engine::Component {
  public:
   engine::Ref<engine::GameObject> health;  ///< the notice shown on screen

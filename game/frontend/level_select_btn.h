@@ -16,6 +16,11 @@ namespace game {
 /// Labels its button with its level, keeps the lock in step with "UnlockLevel" at every fixed
 /// step, and on a press starts the level, offers a rewarded unlock of the next level or tells
 /// the player why not.
+///
+/// A locked level with rewards on offers a video for the next level only; otherwise a tip in the
+/// language in force (`showTip`). The video's completion logs "解锁新关卡" and only raises
+/// "UnlockLevel" to this button's level: the bridge runs it again on every later report, and such
+/// a report must never lower what a won level or a reward has raised since.
 class LevelSelectBtn final : public engine::Component {
  public:
   int levelName = 1;                        ///< the level of this button, 1 to 20

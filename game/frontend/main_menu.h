@@ -18,6 +18,13 @@ namespace game {
 /// The hub of the game. Shows the "Coins" balance with a counter that steps toward it in real
 /// time, opens and closes its two panels (each change reported to the router with a game-state
 /// code), switches the sound and starts the host-side coin order.
+///
+/// Creation grants a re-delivered order when "budan0" is 1: 500 coins, a counter refresh, then
+/// the mark cleared. The first frame reports code 1 with "FreeCoinsReward" and calls `UpdateUI`
+/// before it applies the sound switch, so a launch's first count is silent; a balance below 200
+/// starts the counter at the balance. The counter steps 10 at a time up, then down, then shows
+/// the exact balance. Play offers "UnlockLevelReward" while "UnlockLevel" is at most 19. An
+/// order's completion refreshes the menu of the moment through `Instance`.
 class MainMenu final : public engine::Component {
  public:
   /// The menu created last; the free-coins reward refreshes the counter through it.

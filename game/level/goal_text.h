@@ -24,7 +24,7 @@ enum class GoalFigure : uint8_t {
                  ///< next-level button needs, {2} the first threshold; done at {1}
   PassMark,      ///< {0} the accuracy a level is won at
   Reached,       ///< {0} the accuracy reached, {1} the accuracy a level is won at
-  CoinsWon,      ///< {0} the coins a won level pays
+  CoinsWon,      ///< {0} the coins a won level pays (`saved::kCoinsLevelWon`)
 };
 std::span<const std::string_view> enumNames(GoalFigure);
 std::span<const std::string_view> enumNames(ItemKind);
@@ -44,7 +44,7 @@ void composeGoalText(std::string& out, std::string_view format, const std::array
 /// Every frame it reads the figures and the language's text for `key`, and writes the label only
 /// when one of them changed (a steady frame allocates nothing); with `tint`, the label's colour
 /// is `doneColor` once the mark is reached, else `pendingColor`. An object shown in the middle
-/// of a frame gets its text at once.
+/// of a frame gets its text at once. It logs, saves and calls nothing.
 class GoalText final : public engine::Component {
  public:
   GoalFigure figure = GoalFigure::Placed;

@@ -21,6 +21,14 @@ namespace game {
 
 /// HUD references, score state and level flags of one load of the play scene; the scoring
 /// every frame, the end of a level and the in-level buttons' handlers.
+///
+/// The first frame resets the threshold flags and `CheckItem`, writes the level label (" 关卡  N"
+/// / " Level  N"), shows the hand on a first run and caches an interstitial and a rewarded video.
+/// The end of a level (`LevelAccuracy`): after 0.5 s of game time the door closes, at 1.5 s the
+/// accuracy panel shows with "游戏结束" and code 7; one result sequence per load, however often
+/// it is asked for. A win (`LevelCompFun`) and a loss (`LevelFailFun`) end with the interstitial
+/// step. These figures and the thresholds are the constants of `scoring.h`, which the goal labels
+/// read too.
 class UIManager final : public engine::Component {
  public:
   static engine::Ref<UIManager> _UIManager;

@@ -18,6 +18,12 @@ namespace game {
 /// item, the topmost first (so the stock empties from the top), and shakes ("isEmpty") while it
 /// is empty. The inspector shows the fields under the kind's
 /// names (`isCoke`, `countCoke`, `totalCoke`).
+///
+/// A press (tag or not) lifts the basket by `kLift` unless its latch is set, and drops each
+/// sibling that is not at rest by as much, back to exactly `kRestY`; the release clears the
+/// latch. The stock order is taken on the first frame: children 1.. by local height, highest
+/// first, those level in child order. While it is selected and `count == total` it starts the
+/// 2 s "isEmpty" sequence, at most once per instant of game time.
 class Basket : public engine::Component {
  public:
   /// World y of a basket at rest; a selected one stands 0.5 higher.

@@ -15,6 +15,11 @@ namespace game {
 
 /// A compartment: opens on a press unless one of its blocking list is open, closes by its
 /// close operation. Its open flag is shown under the class's own name (`istopbox`).
+///
+/// A press that is not refused: the open flag, the animator's open pair, `BoxOffBtn` shown,
+/// "BoxOpen", the tutorial from step 1 to 2 and `wuchu`. A refused one plays its animator's
+/// "refused" and the `shelfFlash` of the first open compartment of its list (`replayFlag`,
+/// silently skipped where the scene has none).
 class Compartment : public engine::Component {
  public:
   bool isOpen = false;  ///< the open flag
@@ -102,6 +107,10 @@ using CompartmentFamily = ThinFamily<Compartment, topbox, topbox2, midbox1, midb
 static_assert(CompartmentFamily::kCount == kCompartmentCount, "a class for every compartment");
 
 /// The main door: opens the fridge and starts the level; closes at the level's end.
+///
+/// A press is refused while the pause, level-complete or accuracy panel shows; otherwise it logs
+/// "开始游戏", plays "FridgeOpen", reports state 2, sets `UIManager::isStart`, opens the animator,
+/// moves the tutorial from step 0 to 1 and reports `wuchu`.
 class door1 final : public engine::Component {
  public:
   static engine::Ref<door1> _door1;

@@ -27,6 +27,12 @@ extern const std::array<FridgeLook, 6> kFridgeLooks;
 int layoutForLevel(int level, int sceneValue);
 
 /// The play scene's set-up component. Everything happens on its first frame.
+///
+/// The first frame: the layout from "Current_Level" (`layoutForLevel`), a draw of 0..5 from the
+/// shared generator choosing the look, the look's colour on the four body parts (a part the scene
+/// gave art gets the look's picture, `art/fridge_back_<look>`) and its box arrangement; the item
+/// boxes it deals onto the six positions are the six baskets. A missing array entry is one
+/// `[error]` and skipped.
 class GameManger final : public engine::Component {
  public:
   std::vector<engine::Ref<engine::GameObject>> Levels;

@@ -17,6 +17,10 @@ namespace game {
 /// A ghost item of one kind in a compartment. Its collider is on while its kind's basket alone
 /// is selected (or while it shows a placed item); a press places the item; an item of another
 /// kind overlapping it blocks it for the rest of the level.
+///
+/// Every frame it applies the collider rule; trigger-stay applies the overlap rule. When the
+/// overlap rule takes a free place (no item in it) and the other kind's item is a placed one,
+/// that item flashes once (`flash()`), presentation only.
 class ItemSlot : public engine::Component {
  public:
   bool isCol = false;   ///< cleared on the first frame; nothing reads it (not in the coke slot)

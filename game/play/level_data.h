@@ -1,4 +1,14 @@
 // Level layouts: the slots of each play layout, read from a JSON resource ("levels/level1.json").
+//
+// The three packaged layouts, written by tools/make_levels.py: "Pairs" (twelve two-slot overlaps;
+// all six kinds can be filled), "Chains" (rows in which each slot overlaps the next; one kind has
+// to stop short of nine) and "Clusters" (three kinds on one spot; 100 points at best even before
+// the cap, nothing to spare). Every slot stands on something: its bottom is on its compartment's
+// floor or on one of the compartment's racks (within kRestTolerance), and every rack holds a
+// slot. "Pairs" and "Chains" have three rows a compartment (the floor and racks at -0.45 and
+// 0.45), "Clusters" two (the floor and a rack at 0). The tests check that each reaches 100, that
+// careless play stays below and that nothing stands on nothing; `make_levels.py --check` reports
+// the same figures and warns about a slot standing on nothing or a rack holding nothing.
 #pragma once
 
 #include <string>

@@ -42,7 +42,9 @@ KindCounts countsOf(const LevelData& level, const std::vector<int>& placement);
 /// that conflicts with none placed is added, in file order, while its kind has items left (the
 /// accuracy can only stay). The search takes each
 /// connected part of the conflict graph on its own (work grows with the size of the largest
-/// part, exponentially, so keep the parts small: a layout's parts are a few slots each).
+/// part, exponentially, so keep the parts small: a layout's parts are a few slots each). Each
+/// part is enumerated to its undominated count vectors; then a depth-first search over the parts,
+/// with a bound and a memo of counts per part, picks the best combination.
 std::vector<int> bestPlacement(const LevelData& level);
 
 /// Careless play: the kinds one after another in basket order; for each, every slot of it in

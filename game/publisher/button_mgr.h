@@ -27,6 +27,12 @@ std::span<const std::string_view> enumNames(BTN);
 /// (asked of the bridge anew for every comparison). A shown age button shows the age picture
 /// "My/Textrues/<age>" under 18 and its text from 18 on. The handlers forward to the bridge or
 /// switch the language.
+///
+/// The exit button always shows again; a kind this build does not know never does. A shown age
+/// button hides "img" from age 18 on; under 18 it hides "Text" and sets the override sprite
+/// "My/Textrues/<age>" (cleared when there is no such sprite). Handlers: `exit`, `clickYS`,
+/// `more`, `changeLang` (saved, then passed to `setLang`), `clickReward` and `clickBuy` (order
+/// 0), whose two logging actions are made on first use and kept for the process.
 class ButtonMgr final : public engine::Component {
  public:
   BTN name = BTN::REWARD;  ///< the button's kind

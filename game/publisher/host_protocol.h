@@ -1,6 +1,12 @@
 // The host protocol: every method the game calls on the host activity and every report the host
 // sends back, in one place. The bridge (Constant), the simulated host (SimHost), the report
 // receiver (RewardNode) and the script runner's `host` command all read these tables.
+//
+// The tables check their own rules at compile time (rows at their ids, test answers of the result
+// kind, reports that exist). What each reader takes: `Constant` the names, log texts, test-mode
+// behaviour and its script operations; `RewardNode` its operations; `SimHost` its methods, kinds
+// and reports; the script runner's `host` command which reports exist; the run objects, the
+// boot's receiver check and the program's report delivery the receiver's name.
 #pragma once
 
 #include <array>

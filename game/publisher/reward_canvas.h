@@ -16,6 +16,16 @@ class RewardPanel;
 
 /// Holds the reward panels of one orientation, hides them on its first frame and shows the one
 /// asked for with a grow-in; the direct child "RewardPanel" is the backdrop shown with a panel.
+///
+/// A panel grows in in real time: from 0.1 by 0.075 every 0.01 s past 1.2, then back by 0.05 to
+/// 0.975 (shown at once when the router's `isShowAni` is off). The get-reward video's action logs
+/// "领取奖励", then the reward line ("领取 200 金币" or "解锁更多关卡"), pays (200 "Coins" and
+/// `UpdateUI` of the live main menu, `MainMenu::Instance`, if any; or "UnlockLevel" + 5, not
+/// capped at the last level) and closes the panel as its close button does ("Click"). The
+/// double-reward action logs "领取双倍奖励" and pays twice that without a line of its own. Buttons
+/// bind the overloads that take the panel's object name, looked up in `rewardPanels`. A video's
+/// action holds the canvas and the panel weakly, so a late or repeated "RewardSuccess" after
+/// either is gone does nothing.
 class RewardCanvas final : public engine::Component {
  public:
   /// The panels of this canvas, found by object name. An empty list counts as absent.

@@ -15,7 +15,7 @@ namespace game {
 /// panel is found by its object name; closing it sends `panelState` to the host. Each time the
 /// panel is shown its close button is hidden, held back for `delayTime` seconds of real time
 /// (while the router's `isDelayShows` is set) and then shown, grown from a tenth when the
-/// router's `isShowAni` is set.
+/// router's `isShowAni` is set: by 0.1 every 0.005 s of real time, to 1.0000001 in floats.
 class RewardPanel final : public engine::Component {
  public:
   /// The game-state code this panel stands for; chooses the reward.

@@ -28,6 +28,10 @@ struct Sound {
 /// Plays sound effects by name. The first manager created keeps the registry slot and survives
 /// scene loads; a later one removes its own object. Effects stay silent until the sound switch
 /// has been read or written once.
+///
+/// `Play` draws the volume variance, then the pitch variance, from the shared random generator; a
+/// name no record has is the warning "Sound: NAME not found!". One `AudioSource` per `Sound`
+/// record is added when the kept manager wakes.
 class AudioManager final : public engine::Component {
  public:
   /// The one live manager.

@@ -20,6 +20,14 @@ namespace game {
 /// The language in force and the two text tables from the resource "My/lang". One instance per
 /// run, made on the first request and gone with the run's engine; the table and the stored
 /// language are read only then.
+///
+/// Faults of the table ("My/lang") are `[error]` lines, one each; a missing resource is one
+/// `[error]`. The first request asks the bridge's channel only when "lang" is absent; a missing
+/// bridge reads as not "overseas". The packaged table holds every key the scenes, the front end
+/// and the publisher's panels and buttons use (the captions, the service row's `service_*`, the
+/// reward panels' `reward_*`, the tips' `tip_*`; `goal_kinds`, `goal_pass`, `goal_reached` and
+/// `goal_coins` with `{0}`.. where `GoalText` puts its figures) and no line feed after its last
+/// line.
 class LocalizationManager {
  public:
   /// The resource the tables are read from.

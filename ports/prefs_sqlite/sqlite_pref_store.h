@@ -25,6 +25,16 @@ namespace engine {
 /// the file in one transaction with the next write or retry that succeeds, so the file always
 /// holds a state the game had. Trouble is reported once as an "[error]" line, the recovery once
 /// as an "[info]" line; no call throws.
+///
+/// Keys and values are bound as statement parameters. A damaged file is renamed to
+/// `FILE.corrupt-N` (the first free N, its -wal and -shm files going along) with one `[error]`;
+/// at open a trial write, rolled back, must succeed too. A write waits up to 1 s for another
+/// process's lock; a full disk or an I/O error gets a second try after 50 ms. The changes kept go
+/// with the next write (which does not wait for the lock again) or the frame's retry (every
+/// `kRetrySeconds`, without waiting), and at close after a last wait of up to 3 s. The first
+/// failure is one `[error] prefs: cannot save to FILE just now (...)`, the recovery one `[info]
+/// prefs: saving to FILE again; wrote the N changes kept meanwhile`; changes still unsaved at
+/// close are one more `[error]`.
 class SqlitePrefStore final : public PrefStore {
  public:
   /// Opens (or creates) the store at `path`. An empty path keeps entries in memory only.
