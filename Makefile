@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_ARGS ?=
 
-.PHONY: all setup debug release asan play test test-debug test-asan test-tsan test-nowindow bench fuzz fuzz-run ci-builds format format-check clean
+.PHONY: all setup debug release asan play test test-debug test-asan test-tsan test-nowindow bench startup-bench fuzz fuzz-run ci-builds format format-check clean
 
 all: debug
 
@@ -40,6 +40,11 @@ test: test-debug test-asan test-tsan format-check
 bench: release
 	cmake --build build/release --target ff_bench -j $(JOBS)
 	./build/release/bench/ff_bench
+
+# Start-up beside a bare SDL window on one virtual display (tools/startup_bench.sh).
+startup-bench: release
+	cmake --build build/release --target fridgefill bare_sdl -j $(JOBS)
+	tools/startup_bench.sh build/release
 
 fuzz: setup build/fuzz/CMakeCache.txt
 	cmake --build --preset fuzz -j $(JOBS)

@@ -11,6 +11,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei
   xvfb xauth xdotool
+  time
 )
 
 missing=()

@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kMaxOpenSizes = 12;
 }  // namespace
 
-FontSizes::FontSizes(FontFace face) : face_(std::move(face)) {}
+FontSizes::FontSizes(FontSource& fonts) : fonts_(fonts) {}
 
 FontSizes::~FontSizes() {
   for (Open& o : open_) TTF_CloseFont(o.font);
@@ -24,11 +24,12 @@ TTF_Font* FontSizes::at(int pixels, uint64_t frame) {
       o.used = frame;
       return o.font;
     }
-  if (failed_ || face_.file.empty()) return nullptr;
-  TTF_Font* font = TTF_OpenFontIndex(face_.file.c_str(), pixels, face_.index);
+  if (!face_) face_ = &fonts_.labelFace();
+  if (failed_ || face_->file.empty()) return nullptr;
+  TTF_Font* font = TTF_OpenFontIndex(face_->file.c_str(), pixels, face_->index);
   if (!font) {
     failed_ = true;
-    engine::Log::warning("cannot open font " + face_.file + ": " + TTF_GetError());
+    engine::Log::warning("cannot open font " + face_->file + ": " + TTF_GetError());
     return nullptr;
   }
   if (open_.size() >= kMaxOpenSizes) {

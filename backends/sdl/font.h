@@ -11,11 +11,13 @@
 
 namespace sdl {
 
-/// Opened sizes of one face. Sizes not asked for in a while are closed once more than a few
-/// are open, so a label that grows through many sizes does not keep them all.
+/// Opened sizes of the face `fonts` gives. The face is looked up when the first size is asked
+/// for and each size opened when first asked for, so a window starts without touching a font
+/// until it draws a label. Sizes not asked for in a while are closed once more than a few are
+/// open, so a label that grows through many sizes does not keep them all.
 class FontSizes {
  public:
-  explicit FontSizes(FontFace face);
+  explicit FontSizes(FontSource& fonts);
   ~FontSizes();
   FontSizes(const FontSizes&) = delete;
   FontSizes& operator=(const FontSizes&) = delete;
@@ -31,7 +33,8 @@ class FontSizes {
     TTF_Font* font;
     uint64_t used;
   };
-  FontFace face_;
+  FontSource& fonts_;
+  const FontFace* face_ = nullptr;  // asked for with the first size
   std::vector<Open> open_;
   bool failed_ = false;
 };

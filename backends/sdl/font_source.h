@@ -14,7 +14,8 @@ struct FontFace {
 };
 
 /// Finds the face labels are drawn with: a sans face covering the game's Chinese texts (关卡可乐)
-/// when there is one. Asked once per painter; an implementation may look up once per process.
+/// when there is one. Asked once per painter, when it draws its first label; an implementation
+/// may look up once per process.
 class FontSource {
  public:
   virtual ~FontSource() = default;

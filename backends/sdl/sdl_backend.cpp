@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "backends/sdl/painter.h"
 #include "engine/audio/audio_output.h"
@@ -27,6 +28,35 @@ void fitToDisplay(int& w, int& h) {
   if (room >= 1) return;
   w = std::max(1, static_cast<int>(w * room));
   h = std::max(1, static_cast<int>(h * room));
+}
+
+/// True when the window should paint with SDL's software renderer from the start, without a GL
+/// driver loaded for it: on an offscreen or dummy display, and on Linux when no GPU shows a
+/// render node (GL there would be Mesa's software emulation, far heavier to load than SDL's own
+/// renderer and no quicker to paint). Another renderer named in SDL_RENDER_DRIVER is left to SDL.
+bool softwareFirst() {
+  if (const char* asked = std::getenv("SDL_RENDER_DRIVER"); asked && *asked)
+    return std::string(asked) == "software";
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string video = driver ? driver : "";
+  if (video == "offscreen" || video == "dummy") return true;
+#ifdef __linux__
+  std::error_code ec;
+  for (const auto& node : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (node.path().filename().string().rfind("renderD", 0) == 0) return false;
+  return true;
+#else
+  return false;
+#endif
+}
+
+/// SDL's software renderer on the window's own framebuffer, without GL; null where the video
+/// driver has no framebuffer of its own (the hint is put back then).
+SDL_Renderer* softwareWithoutGl(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  return renderer;
 }
 
 }  // namespace
@@ -62,8 +92,10 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const WindowSettings& settings, std
     return nullptr;  // the destructor shuts SDL down
   }
   SDL_SetWindowMinimumSize(b->window_, 90, 160);
-  b->renderer_ =
-      SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (softwareFirst()) b->renderer_ = softwareWithoutGl(b->window_);
+  if (!b->renderer_)
+    b->renderer_ =
+        SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   // Without a GPU (or a driver for it) the software renderer still paints the same list.
   if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!b->renderer_) {

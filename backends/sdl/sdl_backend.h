@@ -50,12 +50,14 @@ struct WindowSettings {
 /// cards and a toast. While a card shows, presses and keys go to it, not to the game.
 ///
 /// The window opens at 540×960 points, shrunk to fit a smaller display, and paints at the
-/// renderer's output size (HiDPI); the bars of the letterbox are black. It asks for a vsync'd
-/// accelerated renderer, else takes the software one. SDL's mouse copies of touches and touch
-/// copies of the mouse are ignored; a release anywhere (the bars included) ends its press; key
-/// repeat is ignored. The events go through a `common::InputGate`, so a replay of the session is
-/// exact. Until the first paint the input maps through the default 720×1280 screen, and a
-/// screenshot shows an empty list on black.
+/// renderer's output size (HiDPI); the bars of the letterbox are black. Where a GPU can paint
+/// it asks for a vsync'd accelerated renderer, else takes the software one; without a GPU (no
+/// render node on Linux, SDL's offscreen driver) it takes SDL's software renderer on the
+/// window's own framebuffer at once, so no GL driver is loaded for it. SDL's mouse copies of
+/// touches and touch copies of the mouse are ignored; a release anywhere (the bars included) ends
+/// its press; key repeat is ignored. The events go through a `common::InputGate`, so a replay of
+/// the session is exact. Until the first paint the input maps through the default 720×1280 screen,
+/// and a screenshot shows an empty list on black.
 class SdlBackend final : public engine::Backend, public engine::HostScreens {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;

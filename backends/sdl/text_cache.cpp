@@ -13,7 +13,7 @@ constexpr size_t kMaxLabels = 2048;
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, FontSource& fonts)
-    : renderer_(renderer), fonts_(fonts.labelFace()) {}
+    : renderer_(renderer), fonts_(fonts) {}
 
 TextCache::~TextCache() {
   for (auto& [source, entries] : bySource_)

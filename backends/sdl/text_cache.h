@@ -27,7 +27,7 @@ class TextCache {
  public:
   static constexpr uint64_t kKeepFrames = 60;
 
-  /// Labels are drawn with the face `fonts` gives.
+  /// Labels are drawn with the face `fonts` gives, asked for when the first label is drawn.
   TextCache(SDL_Renderer* renderer, FontSource& fonts);
   ~TextCache();
   TextCache(const TextCache&) = delete;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -841,6 +842,34 @@ TEST_F(WindowPlay, TheWindowPlaysInRealTimeAndStopsAfterItsFrames) {
   EXPECT_TRUE(has(game.lines(), "[scene] health"));
   EXPECT_FALSE(has(game.lines(), "no display"));
   EXPECT_TRUE(std::filesystem::exists(dir.file("last.png")));
+}
+
+// Without a GPU, GL would be Mesa's emulation: the window paints with SDL's own renderer and
+// never loads a GL driver for it (the program's own settings, nothing picked for it).
+TEST_F(WindowPlay, WithoutAGpuTheWindowPaintsWithoutLoadingGl) {
+  std::error_code ec;
+  for (const auto& node : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (node.path().filename().string().rfind("renderD", 0) == 0)
+      GTEST_SKIP() << "a GPU is there: " << node.path();
+  TempDir dir;
+  std::map<std::string, std::string> env = windowEnvironment(display(), dir.file("lsan.supp"));
+  env.erase("SDL_RENDER_DRIVER");
+  env.erase("SDL_FRAMEBUFFER_ACCELERATION");
+  Program game({"--script", "-", "--prefs", dir.file("prefs.db")}, env, dir.file("stderr.txt"));
+  game.ask("frames 2\n");
+  ASSERT_TRUE(has(game.lines(), "[scene] health"));
+  std::ifstream maps("/proc/" + std::to_string(game.child().pid()) + "/maps");
+  ASSERT_TRUE(maps.is_open());
+  int mapped = 0;
+  for (std::string line; std::getline(maps, line);) {
+    ++mapped;
+    for (const char* gl : {"libGL", "libEGL", "libLLVM", "_dri.so"})
+      EXPECT_EQ(line.find(gl), std::string::npos) << line;
+  }
+  EXPECT_GT(mapped, 0);
+  game.closeInput();
+  game.drain(10);
+  EXPECT_EQ(game.child().wait(10), std::optional<int>(0));
 }
 
 TEST(Offscreen, WithoutADisplayTheOffscreenDemoPlaysToTheResultPanel) {

@@ -1,0 +1,60 @@
+// The label font is looked up when the first label is drawn, not when the window starts: a
+// painter that has drawn no label has not asked for a face nor opened a size.
+#include "backends/sdl/text_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include "backends/sdl/painter.h"
+#include "ports/fonts_fontconfig/fontconfig_fonts.h"
+
+namespace {
+
+/// Fontconfig's face, counting how often it is asked for.
+class CountingFonts final : public sdl::FontSource {
+ public:
+  int asked = 0;
+  const sdl::FontFace& labelFace() override {
+    ++asked;
+    return sdl::labelFace();
+  }
+};
+
+class SoftwareTarget : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(TTF_Init(), 0);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr);
+  }
+  void TearDown() override {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    TTF_Quit();
+  }
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(SoftwareTarget, APainterStartsWithoutLookingUpItsFont) {
+  CountingFonts fonts;
+  { sdl::Painter painter(renderer_, "", fonts); }
+  EXPECT_EQ(fonts.asked, 0);
+}
+
+TEST_F(SoftwareTarget, TheFaceIsLookedUpOnceWhenTheFirstLabelIsDrawn) {
+  CountingFonts fonts;
+  sdl::TextCache cache(renderer_, fonts);
+  EXPECT_EQ(fonts.asked, 0);
+  EXPECT_EQ(cache.fontSizesOpen(), 0u);
+  EXPECT_NE(cache.get(&fonts, "关卡", 24, 0, 0, 1).texture, nullptr);
+  EXPECT_EQ(fonts.asked, 1);
+  EXPECT_NE(cache.get(&fonts, "可乐", 24, 0, 0, 1).texture, nullptr);
+  EXPECT_NE(cache.get(&fonts, "可乐", 30, 0, 0, 1).texture, nullptr);
+  EXPECT_EQ(fonts.asked, 1);
+  EXPECT_EQ(cache.fontSizesOpen(), 2u);  // each size opened when first drawn
+}
+
+}  // namespace
