@@ -9,6 +9,7 @@
 
 #include "backends/sdl/painter.h"
 #include "engine/audio/audio_output.h"
+#include "engine/audio/deferred_output.h"
 #include "engine/platform/log.h"
 #include "ports/audio_openal/openal_output.h"
 
@@ -117,11 +118,15 @@ SdlBackend::~SdlBackend() {
   SDL_Quit();
 }
 
+// The device opens when the first sound plays: the notice shows without waiting for the sound
+// system (and the libraries it loads), and a device that cannot open is one warning then.
 std::unique_ptr<engine::AudioOutput> SdlBackend::openAudio() {
-  std::string problem;
-  if (auto device = engine::openOpenAL(problem)) return device;
-  engine::Log::warning("audio: " + problem + "; sounds are silent");
-  return std::make_unique<engine::SilentOutput>();
+  return std::make_unique<engine::DeferredOutput>([]() -> std::unique_ptr<engine::AudioOutput> {
+    std::string problem;
+    if (auto device = engine::openOpenAL(problem)) return device;
+    engine::Log::warning("audio: " + problem + "; sounds are silent");
+    return std::make_unique<engine::SilentOutput>();
+  });
 }
 
 std::string SdlBackend::videoDriver() const {

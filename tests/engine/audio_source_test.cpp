@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/deferred_output.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
 #include "ports/audio_openal/openal_output.h"
@@ -20,10 +21,13 @@ constexpr double kFrame = 1.0 / 60.0;
 // One frame plus the mixer's own rounding of a position to whole samples.
 constexpr float kTolerance = 1.0f / 60.0f + 0.002f;
 
-enum class Out { Silent, OpenAL };
+// Deferred: the OpenAL loopback behind the output that opens it at the first sound.
+enum class Out { Silent, OpenAL, Deferred };
 
 std::unique_ptr<AudioOutput> makeOutput(Out kind) {
   if (kind == Out::Silent) return std::make_unique<SilentOutput>();
+  if (kind == Out::Deferred)
+    return std::make_unique<DeferredOutput>([] { return makeOutput(Out::OpenAL); });
   setenv("ALSOFT_DRIVERS", "null", 0);  // never probe a sound card
   std::string problem;
   auto out = openOpenALLoopback(44100, problem);
@@ -172,9 +176,12 @@ TEST_P(AudioSourceTest, SourcesOutliveTheirSystemAndPlayOnTheNextOne) {
   EXPECT_EQ(&AudioSystem::current(), &next);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest, ::testing::Values(Out::Silent, Out::OpenAL),
+INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest,
+                         ::testing::Values(Out::Silent, Out::OpenAL, Out::Deferred),
                          [](const auto& info) {
-                           return std::string(info.param == Out::Silent ? "Silent" : "OpenAL");
+                           return std::string(info.param == Out::Silent   ? "Silent"
+                                              : info.param == Out::OpenAL ? "OpenAL"
+                                                                          : "Deferred");
                          });
 
 TEST(AudioSourceFields, TheInspectorReadsAndWritesPositionPlayingAndClip) {
@@ -195,3 +202,44 @@ TEST(AudioSourceFields, TheInspectorReadsAndWritesPositionPlayingAndClip) {
 }
 
 }  // namespace
+
+// The device opens at the first sound and takes every voice as it stood; nothing before it.
+TEST(DeferredOutput, OpensTheDeviceAtTheFirstSoundWithTheVoicesAsTheyStand) {
+  int opened = 0;
+  DeferredOutput out([&] {
+    ++opened;
+    return std::make_unique<SilentOutput>();
+  });
+  const VoiceId music = out.createVoice(), click = out.createVoice();
+  out.setClip(music, tone(2.0f));
+  out.setGain(music, 0.25f);
+  out.setPitch(music, 1.5f);
+  out.setLooping(music, true);
+  out.setClip(click, tone(0.1f));
+  out.setMasterGain(0.5f);
+  out.pause(music);  // nothing plays yet: all of these leave the voices stopped
+  out.seek(music, 1.0f);
+  out.advance(1.0);
+  out.play(0, 0);  // no such voice: opens nothing
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(out.device(), nullptr);
+  EXPECT_EQ(out.state(music), VoiceState::Stopped);
+  EXPECT_FLOAT_EQ(out.gain(music), 0.25f);
+
+  out.play(music, 0.5f);
+  ASSERT_EQ(opened, 1);
+  ASSERT_NE(out.device(), nullptr);
+  EXPECT_EQ(out.state(music), VoiceState::Playing);
+  EXPECT_FLOAT_EQ(out.position(music), 0.5f);
+  EXPECT_FLOAT_EQ(out.gain(music), 0.25f);
+  EXPECT_FLOAT_EQ(out.pitch(music), 1.5f);
+  EXPECT_FLOAT_EQ(out.device()->masterGain(), 0.5f);
+  out.advance(2.0);  // 0.5 + 2 s at pitch 1.5 wraps the 2 s loop: it goes on
+  EXPECT_EQ(out.state(music), VoiceState::Playing);
+  EXPECT_EQ(out.state(click), VoiceState::Stopped);
+  out.play(click, 0);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(out.state(click), VoiceState::Playing);
+  out.destroyVoice(click);
+  EXPECT_EQ(out.state(click), VoiceState::Stopped);
+}
