@@ -33,23 +33,28 @@ bool near(int have, int want) {
   return std::abs(have - want) <= step;
 }
 
-/// Pixels in from every edge past which `surface` is wholly opaque (-1: no such rectangle).
-int opaqueInset(SDL_Surface* surface) {
+/// The opaque span of each row of `surface` (null when no row has one).
+std::shared_ptr<const OpaqueRows> opaqueRows(SDL_Surface* surface) {
   const SDL_PixelFormat* f = surface->format;
-  if (f->Amask == 0) return 0;
-  if (f->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return -1;
-  const int w = surface->w, h = surface->h;
-  int worst = -1;  // the deepest ring holding a pixel that is not opaque
-  for (int y = 0; y < h; ++y) {
+  if (f->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return nullptr;
+  auto spans = std::make_shared<OpaqueRows>();
+  spans->rows.resize(static_cast<size_t>(surface->h));
+  bool any = false;
+  for (int y = 0; y < surface->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                                       static_cast<ptrdiff_t>(y) * surface->pitch);
-    const int dy = std::min(y, h - 1 - y);
-    for (int x = 0; x < w; ++x)
-      if ((row[x] & f->Amask) != f->Amask) worst = std::max(worst, std::min({x, w - 1 - x, dy}));
+    auto opaque = [&](int x) { return f->Amask == 0 || (row[x] & f->Amask) == f->Amask; };
+    // The run of opaque pixels through the middle of the row.
+    int first = surface->w / 2, end = first;
+    while (end < surface->w && opaque(end)) ++end;
+    if (end == first) continue;
+    while (first > 0 && opaque(first - 1)) --first;
+    spans->rows[static_cast<size_t>(y)] = {first, end};
+    any = true;
   }
   SDL_UnlockSurface(surface);
-  const int inset = worst + 1;
-  return 2 * inset < std::min(w, h) ? inset : -1;
+  if (!any) return nullptr;
+  return spans;
 }
 
 bool safeRelative(const std::string& p) {
@@ -139,7 +144,7 @@ ArtCache::Source& ArtCache::source(uint32_t handle) {
   src.sprite = SDL_CreateTextureFromSurface(renderer_, surface);
   src.width = surface->w;
   src.height = surface->h;
-  src.opaqueInset = opaqueInset(surface);
+  src.opaque = opaqueRows(surface);
   SDL_FreeSurface(surface);
   if (!src.sprite) {
     engine::Log::warning("picture \"" + path + "\": no texture for " + src.file + ": " +
@@ -159,7 +164,7 @@ Picture ArtCache::get(uint32_t handle, int pixelW, int pixelH, uint64_t frame) {
     case Kind::Missing:
       return {};
     case Kind::Raster:
-      return {src.sprite, src.width, src.height, true, src.opaqueInset};
+      return {src.sprite, src.width, src.height, true, src.opaque};
     case Kind::Svg:
       break;
   }
@@ -230,7 +235,7 @@ Picture ArtCache::rasterise(uint32_t handle, Source& src, int w, int h, uint64_t
     src.svg.clear();
     return {};
   }
-  Picture picture{texture, surface->w, surface->h, false, opaqueInset(surface)};
+  Picture picture{texture, surface->w, surface->h, false, opaqueRows(surface)};
   SDL_FreeSurface(surface);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

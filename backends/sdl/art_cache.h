@@ -5,11 +5,21 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace sdl {
+
+/// Where a picture is wholly opaque (alpha 255), row by row: row y is opaque from column
+/// `first` up to `end`, and nowhere else for sure (first == end: nowhere).
+struct OpaqueRows {
+  struct Span {
+    int first = 0, end = 0;
+  };
+  std::vector<Span> rows;
+};
 
 /// A texture to draw an item with. `tinted`: the item's colour multiplies it (sprites, as a UI
 /// image tints its sprite); art keeps its own colours and takes only the item's alpha.
@@ -17,9 +27,8 @@ struct Picture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   bool tinted = false;
-  /// Pixels in from every edge past which the picture is wholly opaque (alpha 255), or -1
-  /// when no such inner rectangle is left. Found once, when the picture is made.
-  int opaqueInset = -1;
+  /// Its opaque pixels, found once when the picture is made (null: none).
+  std::shared_ptr<const OpaqueRows> opaque;
 };
 
 /// Finds "<assets>/<path>.svg", then .png, then .bmp for a handle's path. A path with no
@@ -61,7 +70,7 @@ class ArtCache {
     int sweeps = 1;                 // Svg: passes of the rasteriser over a raster
     SDL_Texture* sprite = nullptr;  // Raster: the whole sprite
     int width = 0, height = 0;
-    int opaqueInset = -1;
+    std::shared_ptr<const OpaqueRows> opaque;
   };
   struct ArtRaster {
     uint32_t handle;

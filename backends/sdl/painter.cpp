@@ -66,7 +66,14 @@ struct Painter::Impl {
     Picture picture;
   };
   std::vector<Planned> plan;
-  std::vector<SDL_Rect> covers;  // output pixels painted opaque by the items planned so far
+  /// Output pixels an item paints opaque: all of `box`, or with `rows`, those of each row's
+  /// span (columns from `x`, rows from `y`: where the picture lies) inside `box`.
+  struct Cover {
+    SDL_Rect box;
+    const OpaqueRows* rows;
+    int x, y;
+  };
+  std::vector<Cover> covers;  // of the items planned so far
 
   // This frame's mapping from engine screen pixels to output pixels.
   float ox = 0, oy = 0, sx = 1, sy = 1;
@@ -124,6 +131,15 @@ struct Painter::Impl {
   static bool inside(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
   }
+  static bool inside(const SDL_Rect& a, const Cover& c) {
+    if (!inside(a, c.box)) return false;
+    if (!c.rows) return true;
+    for (int y = a.y; y < a.y + a.h; ++y) {
+      const OpaqueRows::Span& s = c.rows->rows[static_cast<size_t>(y - c.y)];
+      if (a.x - c.x < s.first || a.x + a.w - c.x > s.end) return false;
+    }
+    return true;
+  }
   static SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -150,27 +166,27 @@ struct Painter::Impl {
     const int ix1 = static_cast<int>(std::ceil(x1)) + 1, iy1 = static_cast<int>(std::ceil(y1)) + 1;
     return meet({ix0, iy0, ix1 - ix0, iy1 - iy0}, clip);
   }
-  /// Output pixels `d` is sure to paint opaque, whatever lay under them (empty for none).
-  SDL_Rect opaqueRect(const engine::DrawItem& d, const Picture& p, const SDL_Rect& clip) const {
+  /// Output pixels `d` is sure to paint opaque, whatever lay under them (an empty box: none).
+  Cover coverOf(const engine::DrawItem& d, const Picture& p, const SDL_Rect& clip) const {
+    const Cover none{{0, 0, 0, 0}, nullptr, 0, 0};
     if (d.rotation != 0 || channel(d.color.a) < 255 || d.kind == engine::DrawItem::Kind::Text)
-      return {0, 0, 0, 0};
-    if (d.kind == engine::DrawItem::Kind::Image && d.fill < 1) return {0, 0, 0, 0};
+      return none;
+    if (d.kind == engine::DrawItem::Kind::Image && d.fill < 1) return none;
     const SDL_FRect out = outputRect(d.rect);
     if (p.texture) {
-      if (p.opaqueInset < 0 || !exact(out, p)) return {0, 0, 0, 0};
-      const SDL_Rect dst = wholeRect(out, p);
-      const int k = p.opaqueInset;
-      return meet({dst.x + k, dst.y + k, dst.w - 2 * k, dst.h - 2 * k}, clip);
+      if (!p.opaque || !exact(out, p)) return none;
+      const SDL_Rect at = wholeRect(out, p);
+      return {meet(at, clip), p.opaque.get(), at.x, at.y};
     }
     if (d.kind == engine::DrawItem::Kind::Mesh && d.shape != engine::Shape::Box &&
         d.shape != engine::Shape::Quad)
-      return {0, 0, 0, 0};
+      return none;
     // The pixels wholly inside the rectangle: their centres are inside, so they are filled.
     const int x0 = static_cast<int>(std::ceil(out.x)), y0 = static_cast<int>(std::ceil(out.y));
     const int x1 = static_cast<int>(std::floor(out.x + out.w));
     const int y1 = static_cast<int>(std::floor(out.y + out.h));
-    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
-    return meet({x0, y0, x1 - x0, y1 - y0}, clip);
+    if (x1 <= x0 || y1 <= y0) return none;
+    return {meet({x0, y0, x1 - x0, y1 - y0}, clip), nullptr, 0, 0};
   }
 
   /// Decides, from the last item back, which items are drawn and with what picture.
@@ -188,7 +204,7 @@ struct Painter::Impl {
         const SDL_Rect area = footprint(d, clip);
         if (area.w <= 0) continue;  // wholly outside its clip
         bool hidden = false;
-        for (const SDL_Rect& c : covers)
+        for (const Cover& c : covers)
           if (inside(area, c)) {
             hidden = true;
             break;
@@ -201,8 +217,8 @@ struct Painter::Impl {
       item.skip = false;
       if (d.kind != engine::DrawItem::Kind::Text) item.picture = pictureFor(d);
       if (occlusion) {
-        const SDL_Rect opaque = opaqueRect(d, item.picture, clip);
-        if (opaque.w > 0) covers.push_back(opaque);
+        const Cover cover = coverOf(d, item.picture, clip);
+        if (cover.box.w > 0) covers.push_back(cover);
       }
     }
   }
