@@ -30,10 +30,11 @@ namespace sdl {
 /// by viewport / screen.
 ///
 /// A picture shown at the size of its raster and not turned is copied onto whole output pixels
-/// (its left and top edges rounded down), with no stretching. An item that paints every pixel
-/// of a rectangle opaque (a Box or Quad, or a plain image, of alpha 1 and not turned; a picture
-/// of alpha 1, copied unstretched, within the inset where its raster is wholly opaque) hides the
-/// items before it that lie wholly inside that rectangle and their clip, and they are skipped:
+/// (its left and top edges rounded down), with no stretching. An item that paints pixels opaque
+/// whatever lies under them (a Box or Quad, or a plain image, of alpha 1 and not turned: the
+/// pixels wholly inside it; a picture of alpha 1 copied unstretched: in each row, the run of
+/// opaque pixels of its raster through the row's middle) hides each item before it whose
+/// pixels, a pixel to spare, all lie there and inside its clip: such items are skipped, since
 /// whatever they paint would be painted over.
 class Painter {
  public:
