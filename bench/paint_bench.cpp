@@ -1,11 +1,15 @@
-// Painting real scenes with the software renderer at 540×960: the paint alone and the whole
-// frame (engine frame + paint), with the median and the worst frame of the run. With
-// FF_PAINT_SNAPSHOTS=DIR set, each benchmark also writes DIR/<name>.png of its last frame.
+// Painting real scenes with the software renderer at 540×960, onto the pixel format of the
+// window's surface: the paint alone and the whole frame (engine frame + paint), with the median
+// and the worst frame of the run and the heap allocations a paint makes. Beside each paint, its
+// floor: the same background, then for every item the frame draws one copy of a cached texture
+// of the item's own size (inside its clip) at its place. With FF_PAINT_SNAPSHOTS=DIR set, each
+// benchmark also writes DIR/<name>.png of its last frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -13,6 +17,7 @@
 
 #include "backends/headless/headless_backend.h"
 #include "backends/sdl/painter.h"
+#include "bench/alloc_count.h"
 #include "bench/game_boot.h"
 #include "engine/core/engine.h"
 #include "engine/core/facades.h"
@@ -24,11 +29,15 @@ namespace {
 using namespace engine;
 
 constexpr int kOutW = 540, kOutH = 960;
+// What SDL_GetWindowPixelFormat gives for a software window on X11 (and on the offscreen
+// driver): the format the window's surface, and so every paint, is in.
+constexpr Uint32 kWindowFormat = SDL_PIXELFORMAT_RGB888;
+// The start-up notice hands over after three seconds; benchmarks of it reopen it before then.
+constexpr int kNoticeFrames = 120;
 
 /// A 540×960 software target with a painter on the game's assets.
 struct SoftTarget {
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, kWindowFormat);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   std::optional<sdl::Painter> painter{std::in_place, renderer, FF_DEFAULT_ASSETS,
                                       sdl::fontconfigFonts()};
@@ -37,10 +46,13 @@ struct SoftTarget {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
   }
-  void paint(Engine& engine) {
+  static Color background(Engine& engine) {
     Camera* cam = engine.renderer().mainCamera();
+    return cam ? cam->backgroundColor : Color{0, 0, 0, 1};
+  }
+  void paint(Engine& engine) {
     painter->paint(engine.drawList(), Screen::width(), Screen::height(), {0, 0, kOutW, kOutH},
-                   cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+                   background(engine));
     SDL_RenderFlush(renderer);  // the software renderer draws here
   }
   void snapshot(const std::string& name) {
@@ -52,18 +64,79 @@ struct SoftTarget {
   }
 };
 
-/// Times each iteration's `body` and reports the median and the worst in milliseconds.
-template <typename Body>
-void timeFrames(benchmark::State& state, Body body) {
+/// The floor of a paint: for each item the painter would draw (a colour, a size, a clip), one
+/// copy of a cached opaque texture of its size in output pixels, cut to its clip, at its place.
+struct PaintFloor {
+  struct Copy {
+    SDL_Texture* texture;
+    SDL_Rect at;
+  };
+  SDL_Renderer* renderer;
+  std::vector<Copy> copies;
+  SDL_Color background{};
+
+  PaintFloor(SDL_Renderer* r, const DrawList& list, int screenW, int screenH, Color bg)
+      : renderer(r) {
+    const float sx = static_cast<float>(kOutW) / static_cast<float>(screenW);
+    const float sy = static_cast<float>(kOutH) / static_cast<float>(screenH);
+    background = {static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                  static_cast<Uint8>(bg.b * 255), 255};
+    const SDL_Rect screen{0, 0, kOutW, kOutH};
+    for (const DrawItem& d : list) {
+      if (d.color.a <= 0 || d.rect.w <= 0 || d.rect.h <= 0) continue;
+      auto pixels = [&](const Rect& e) {
+        const int x = static_cast<int>(std::floor(e.x * sx)),
+                  y = static_cast<int>(std::floor(e.y * sy));
+        return SDL_Rect{x, y, static_cast<int>(std::lround(e.w * sx)),
+                        static_cast<int>(std::lround(e.h * sy))};
+      };
+      const SDL_Rect item = pixels(d.rect), clip = pixels(d.clip);
+      SDL_Rect shown{}, at{};
+      if (!SDL_IntersectRect(&item, &clip, &shown) || !SDL_IntersectRect(&shown, &screen, &at))
+        continue;
+      SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, at.w, at.h);
+      std::vector<Uint32> grey(static_cast<size_t>(at.w) * static_cast<size_t>(at.h), 0xff808080u);
+      SDL_UpdateTexture(t, nullptr, grey.data(), at.w * 4);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      copies.push_back({t, at});
+    }
+  }
+  ~PaintFloor() {
+    for (const Copy& c : copies) SDL_DestroyTexture(c.texture);
+  }
+  PaintFloor(const PaintFloor&) = delete;
+  PaintFloor& operator=(const PaintFloor&) = delete;
+  void paint() {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
+    const SDL_Rect all{0, 0, kOutW, kOutH};
+    SDL_RenderFillRect(renderer, &all);
+    for (const Copy& c : copies) SDL_RenderCopy(renderer, c.texture, nullptr, &c.at);
+    SDL_RenderFlush(renderer);
+  }
+};
+
+/// Times each iteration's `body` and reports the median and the worst in milliseconds, and
+/// the heap allocations per iteration. `between` runs untimed before each.
+template <typename Body, typename Between>
+void timeFrames(benchmark::State& state, Body body, Between between) {
   std::vector<double> ms;
   ms.reserve(4096);
+  uint64_t allocs = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    between();
+    state.ResumeTiming();
+    const uint64_t a0 = bench::allocations();
     const auto t0 = std::chrono::steady_clock::now();
     body();
     ms.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    allocs += bench::allocations() - a0;
   }
   if (ms.empty()) return;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(ms.size());
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["worst_ms"] = ms.back();
@@ -106,8 +179,9 @@ bool prepare(benchmark::State& state, Engine& engine, Setup setup) {
   return true;
 }
 
-void paintScene(benchmark::State& state, const char* scene, bool withFrame,
-                Setup setup = Setup::Plain) {
+enum class Run { Paint, Floor, FrameAndPaint };
+
+void paintScene(benchmark::State& state, const char* scene, Run run, Setup setup = Setup::Plain) {
   ScopedLogSink quiet([](std::string_view, std::string_view) {});
   Engine engine;
   HeadlessBackend backend;
@@ -118,32 +192,73 @@ void paintScene(benchmark::State& state, const char* scene, bool withFrame,
     engine.frame(HeadlessBackend::kFrameSeconds);
     target.paint(engine);  // the first paints fill the caches
   }
-  timeFrames(state, [&] {
-    if (withFrame) engine.frame(HeadlessBackend::kFrameSeconds);
-    target.paint(engine);
-  });
+  // The notice is reopened before it hands over to the menu.
+  const bool notice = std::string(scene) == "health";
+  int frames = 10;
+  auto between = [&] {
+    if (run != Run::FrameAndPaint || !notice || ++frames < kNoticeFrames) return;
+    engine.loadScene(scene);
+    for (frames = 0; frames < 10; ++frames) {
+      engine.frame(HeadlessBackend::kFrameSeconds);
+      target.paint(engine);
+    }
+  };
+  if (run == Run::Floor) {
+    PaintFloor floor(target.renderer, engine.drawList(), Screen::width(), Screen::height(),
+                     SoftTarget::background(engine));
+    timeFrames(
+        state, [&] { floor.paint(); }, between);
+    state.counters["copies"] = static_cast<double>(floor.copies.size());
+  } else {
+    timeFrames(
+        state,
+        [&] {
+          if (run == Run::FrameAndPaint) engine.frame(HeadlessBackend::kFrameSeconds);
+          target.paint(engine);
+        },
+        between);
+    const sdl::Painter::Stats& s = target.painter->stats();
+    state.counters["exact_copies"] = s.exactCopies;
+    state.counters["stretched_copies"] = s.stretchedCopies;
+    state.counters["hidden"] = s.hidden;
+  }
   state.counters["draw_items"] = static_cast<double>(engine.drawList().size());
   state.counters["labels_cached"] = static_cast<double>(target.painter->textCacheSize());
   target.snapshot(std::string(scene) +
                   (setup == Setup::Open      ? "_open"
                    : setup == Setup::CountUp ? "_countup"
                                              : "") +
-                  (withFrame ? "_frame" : "_paint"));
+                  (run == Run::FrameAndPaint ? "_frame"
+                   : run == Run::Floor       ? "_floor"
+                                             : "_paint"));
 }
 
 void BM_PaintScene(benchmark::State& state, const char* scene) {
-  paintScene(state, scene, false);
+  paintScene(state, scene, Run::Paint);
+}
+void BM_PaintFloor(benchmark::State& state, const char* scene) {
+  paintScene(state, scene, Run::Floor);
 }
 void BM_FrameAndPaintScene(benchmark::State& state, const char* scene) {
-  paintScene(state, scene, true);
+  paintScene(state, scene, Run::FrameAndPaint);
 }
 // The fridge door and a compartment open, the coke basket selected: cans in view.
 void BM_PaintGamePlayOpen(benchmark::State& state) {
-  paintScene(state, "GamePlay", false, Setup::Open);
+  paintScene(state, "GamePlay", Run::Paint, Setup::Open);
+}
+void BM_PaintFloorGamePlayOpen(benchmark::State& state) {
+  paintScene(state, "GamePlay", Run::Floor, Setup::Open);
+}
+// The next-level panel over the play scene while the accuracy counts up.
+void BM_PaintGamePlayCountUp(benchmark::State& state) {
+  paintScene(state, "GamePlay", Run::Paint, Setup::CountUp);
+}
+void BM_PaintFloorGamePlayCountUp(benchmark::State& state) {
+  paintScene(state, "GamePlay", Run::Floor, Setup::CountUp);
 }
 // Frames while the accuracy counts up: a new label text every frame.
 void BM_FrameAndPaintGamePlayCountUp(benchmark::State& state) {
-  paintScene(state, "GamePlay", true, Setup::CountUp);
+  paintScene(state, "GamePlay", Run::FrameAndPaint, Setup::CountUp);
 }
 // The first paint of a label of about `range(0)` bytes wrapped to 300 output pixels: laying
 // it out, rendering its lines and making its texture (a new painter each time, so nothing is
@@ -176,9 +291,17 @@ void BM_PaintLongLabel(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintLongLabel)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(BM_PaintScene, GamePlay, "GamePlay")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintGamePlayOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintScene, health, "health")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintFloor, health, "health")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintScene, MainMenu, "MainMenu")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintFloor, MainMenu, "MainMenu")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintScene, GamePlay, "GamePlay")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintFloor, GamePlay, "GamePlay")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintGamePlayOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFloorGamePlayOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintGamePlayCountUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFloorGamePlayCountUp)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameAndPaintScene, health, "health")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FrameAndPaintScene, GamePlay, "GamePlay")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FrameAndPaintScene, MainMenu, "MainMenu")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAndPaintGamePlayCountUp)->Unit(benchmark::kMillisecond);

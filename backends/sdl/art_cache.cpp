@@ -33,6 +33,30 @@ bool near(int have, int want) {
   return std::abs(have - want) <= step;
 }
 
+/// The opaque span of each row of `surface` (null when no row has one).
+std::shared_ptr<const OpaqueRows> opaqueRows(SDL_Surface* surface) {
+  const SDL_PixelFormat* f = surface->format;
+  if (f->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return nullptr;
+  auto spans = std::make_shared<OpaqueRows>();
+  spans->rows.resize(static_cast<size_t>(surface->h));
+  bool any = false;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * surface->pitch);
+    auto opaque = [&](int x) { return f->Amask == 0 || (row[x] & f->Amask) == f->Amask; };
+    // The run of opaque pixels through the middle of the row.
+    int first = surface->w / 2, end = first;
+    while (end < surface->w && opaque(end)) ++end;
+    if (end == first) continue;
+    while (first > 0 && opaque(first - 1)) --first;
+    spans->rows[static_cast<size_t>(y)] = {first, end};
+    any = true;
+  }
+  SDL_UnlockSurface(surface);
+  if (!any) return nullptr;
+  return spans;
+}
+
 bool safeRelative(const std::string& p) {
   if (p.empty() || p.front() == '/') return false;
   for (const auto& part : std::filesystem::path(p))
@@ -120,6 +144,7 @@ ArtCache::Source& ArtCache::source(uint32_t handle) {
   src.sprite = SDL_CreateTextureFromSurface(renderer_, surface);
   src.width = surface->w;
   src.height = surface->h;
+  src.opaque = opaqueRows(surface);
   SDL_FreeSurface(surface);
   if (!src.sprite) {
     engine::Log::warning("picture \"" + path + "\": no texture for " + src.file + ": " +
@@ -139,18 +164,42 @@ Picture ArtCache::get(uint32_t handle, int pixelW, int pixelH, uint64_t frame) {
     case Kind::Missing:
       return {};
     case Kind::Raster:
-      return {src.sprite, src.width, src.height, true};
+      return {src.sprite, src.width, src.height, true, src.opaque};
     case Kind::Svg:
       break;
   }
   pixelW = std::clamp(pixelW, 1, kMaxSide);
   pixelH = std::clamp(pixelH, 1, kMaxSide);
-  for (ArtRaster& r : rasters_)
-    if (r.handle == handle && near(r.wantW, pixelW) && near(r.wantH, pixelH)) {
+  ArtRaster* nearest = nullptr;
+  for (ArtRaster& r : rasters_) {
+    if (r.handle != handle) continue;
+    if (r.wantW == pixelW && r.wantH == pixelH) {
       r.used = frame;
       return r.picture;
     }
+    if (!nearest && near(r.wantW, pixelW) && near(r.wantH, pixelH)) nearest = &r;
+  }
+  if (nearest && !askedLastFrame(handle, pixelW, pixelH, frame)) {
+    nearest->used = frame;
+    return nearest->picture;
+  }
   return rasterise(handle, src, pixelW, pixelH, frame);
+}
+
+bool ArtCache::askedLastFrame(uint32_t handle, int w, int h, uint64_t frame) {
+  bool steady = false;
+  bool noted = false;
+  // Only this frame's and the last frame's asks are kept.
+  auto old = std::remove_if(nearAsks_.begin(), nearAsks_.end(),
+                            [frame](const NearAsk& a) { return a.frame + 1 < frame; });
+  nearAsks_.erase(old, nearAsks_.end());
+  for (const NearAsk& a : nearAsks_) {
+    if (a.handle != handle || a.w != w || a.h != h) continue;
+    if (a.frame + 1 == frame) steady = true;
+    if (a.frame == frame) noted = true;
+  }
+  if (!steady && !noted) nearAsks_.push_back({handle, w, h, frame});
+  return steady;
 }
 
 Picture ArtCache::rasterise(uint32_t handle, Source& src, int w, int h, uint64_t frame) {
@@ -166,6 +215,17 @@ Picture ArtCache::rasterise(uint32_t handle, Source& src, int w, int h, uint64_t
   SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, rasterW, rasterH) : nullptr;
   if (rw) SDL_RWclose(rw);
+  if (surface && over <= 1 && (surface->w != w || surface->h != h)) {
+    // The rasteriser keeps the art's aspect and rounds its size up: stretched here once to the
+    // size asked for, the raster is copied as it is. (One over the budget stays small.)
+    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    if (exact && SDL_SoftStretchLinear(surface, nullptr, exact, nullptr) == 0) {
+      SDL_FreeSurface(surface);
+      surface = exact;
+    } else if (exact) {
+      SDL_FreeSurface(exact);
+    }
+  }
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   if (!texture) {
     engine::Log::warning("picture \"" + engine::Resources::spritePath(handle) + "\": " + src.file +
@@ -175,7 +235,7 @@ Picture ArtCache::rasterise(uint32_t handle, Source& src, int w, int h, uint64_t
     src.svg.clear();
     return {};
   }
-  Picture picture{texture, surface->w, surface->h, false};
+  Picture picture{texture, surface->w, surface->h, false, opaqueRows(surface)};
   SDL_FreeSurface(surface);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

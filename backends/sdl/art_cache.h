@@ -5,11 +5,21 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace sdl {
+
+/// Where a picture is wholly opaque (alpha 255), row by row: row y is opaque from column
+/// `first` up to `end`, and nowhere else for sure (first == end: nowhere).
+struct OpaqueRows {
+  struct Span {
+    int first = 0, end = 0;
+  };
+  std::vector<Span> rows;
+};
 
 /// A texture to draw an item with. `tinted`: the item's colour multiplies it (sprites, as a UI
 /// image tints its sprite); art keeps its own colours and takes only the item's alpha.
@@ -17,15 +27,22 @@ struct Picture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   bool tinted = false;
+  /// Its opaque pixels, found once when the picture is made (null: none).
+  std::shared_ptr<const OpaqueRows> opaque;
 };
 
 /// Finds "<assets>/<path>.svg", then .png, then .bmp for a handle's path. A path with no
 /// readable file is one warning and draws as the plain item from then on. Art rasters are
-/// kept per (handle, size): a size within a small step of a kept one reuses it, and the least
-/// recently used go once there are too many or they hold too many pixels.
+/// kept per (handle, size), and the least recently used go once there are too many or they
+/// hold too many pixels.
 ///
-/// Numbers: a size within 2 px or 6 % of a kept raster reuses it; at most 96 rasters and 24 Mpx
-/// (24 × 2^20 pixels) are kept, the least recently used going first. SVG art is rasterised by
+/// Art is rasterised at the exact size it is asked for, so it is copied without stretching. A
+/// size that is still changing (an item growing or shrinking frame by frame) would rasterise
+/// every frame, so a size met for the first time reuses a kept raster within a small step of
+/// it, stretched; asked for again on the next frame, the size is steady and gets its own raster.
+///
+/// Numbers: a size within 2 px or 6 % of a kept raster stands in for it; at most 96 rasters and 24
+/// Mpx (24 × 2^20 pixels) are kept, the least recently used going first. SVG art is rasterised by
 /// SDL2_image (nanosvg) at the size the item is shown in output pixels (at most 4096 a side), so
 /// the art files use nothing nanosvg does not read: no text, filters, masks, clip paths, `<use>`,
 /// CSS blocks or outside references; each viewBox has the aspect of the rectangle it is stretched
@@ -53,6 +70,7 @@ class ArtCache {
     int sweeps = 1;                 // Svg: passes of the rasteriser over a raster
     SDL_Texture* sprite = nullptr;  // Raster: the whole sprite
     int width = 0, height = 0;
+    std::shared_ptr<const OpaqueRows> opaque;
   };
   struct ArtRaster {
     uint32_t handle;
@@ -60,13 +78,21 @@ class ArtCache {
     Picture picture;
     uint64_t used;
   };
+  /// A size that a near raster stood in for: rasterised if asked for again the next frame.
+  struct NearAsk {
+    uint32_t handle;
+    int w, h;
+    uint64_t frame;
+  };
   Source& source(uint32_t handle);
+  bool askedLastFrame(uint32_t handle, int w, int h, uint64_t frame);
   Picture rasterise(uint32_t handle, Source& src, int w, int h, uint64_t frame);
 
   SDL_Renderer* renderer_;
   std::string assets_;
   std::unordered_map<uint32_t, Source> sources_;
   std::vector<ArtRaster> rasters_;
+  std::vector<NearAsk> nearAsks_;
 };
 
 }  // namespace sdl

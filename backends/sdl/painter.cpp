@@ -57,6 +57,23 @@ struct Painter::Impl {
   ArtCache art;
   TextCache text;
   uint64_t frame = 0;
+  Painter::Stats stats;
+  bool occlusion = true;
+
+  // One frame's plan, by item: skipped or not, and the picture it is drawn with.
+  struct Planned {
+    bool skip = true;
+    Picture picture;
+  };
+  std::vector<Planned> plan;
+  /// Output pixels an item paints opaque: all of `box`, or with `rows`, those of each row's
+  /// span (columns from `x`, rows from `y`: where the picture lies) inside `box`.
+  struct Cover {
+    SDL_Rect box;
+    const OpaqueRows* rows;
+    int x, y;
+  };
+  std::vector<Cover> covers;  // of the items planned so far
 
   // This frame's mapping from engine screen pixels to output pixels.
   float ox = 0, oy = 0, sx = 1, sy = 1;
@@ -90,18 +107,120 @@ struct Painter::Impl {
     return {ox + r.x * sx, oy + r.y * sy, r.w * sx, r.h * sy};
   }
 
-  /// Sets the clip to `clip` (engine pixels) inside the viewport; false when nothing is left.
-  bool setClip(const engine::Rect& clip) {
+  /// `clip` (engine pixels) in output pixels inside the viewport; empty when nothing is left.
+  SDL_Rect clipRect(const engine::Rect& clip) const {
     const int x0 = std::max(viewport.x, static_cast<int>(std::lround(ox + clip.x * sx)));
     const int y0 = std::max(viewport.y, static_cast<int>(std::lround(oy + clip.y * sy)));
     const int x1 = std::min(viewport.x + viewport.w,
                             static_cast<int>(std::lround(ox + (clip.x + clip.w) * sx)));
     const int y1 = std::min(viewport.y + viewport.h,
                             static_cast<int>(std::lround(oy + (clip.y + clip.h) * sy)));
-    if (x1 <= x0 || y1 <= y0) return false;
-    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  /// Sets the clip to `clip` (engine pixels) inside the viewport; false when nothing is left.
+  bool setClip(const engine::Rect& clip) {
+    const SDL_Rect r = clipRect(clip);
+    if (r.w <= 0) return false;
     SDL_RenderSetClipRect(renderer, &r);
     return true;
+  }
+
+  // ---- occlusion ----
+
+  static bool inside(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+  }
+  static bool inside(const SDL_Rect& a, const Cover& c) {
+    if (!inside(a, c.box)) return false;
+    if (!c.rows) return true;
+    for (int y = a.y; y < a.y + a.h; ++y) {
+      const OpaqueRows::Span& s = c.rows->rows[static_cast<size_t>(y - c.y)];
+      if (a.x - c.x < s.first || a.x + a.w - c.x > s.end) return false;
+    }
+    return true;
+  }
+  static SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  /// Output pixels `d` may touch, with a pixel to spare, inside its clip `clip`.
+  SDL_Rect footprint(const engine::DrawItem& d, const SDL_Rect& clip) const {
+    // A turned label may reach past its rect (it is not cut to it): only its clip bounds it.
+    if (d.rotation != 0 && d.kind == engine::DrawItem::Kind::Text) return clip;
+    const Frame f = frameOf(d);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const SDL_FPoint c :
+         {place(f, d.rect.x, d.rect.y), place(f, d.rect.x + d.rect.w, d.rect.y),
+          place(f, d.rect.x, d.rect.y + d.rect.h),
+          place(f, d.rect.x + d.rect.w, d.rect.y + d.rect.h)}) {
+      x0 = std::min(x0, c.x);
+      y0 = std::min(y0, c.y);
+      x1 = std::max(x1, c.x);
+      y1 = std::max(y1, c.y);
+    }
+    const int ix0 = static_cast<int>(std::floor(x0)) - 1,
+              iy0 = static_cast<int>(std::floor(y0)) - 1;
+    const int ix1 = static_cast<int>(std::ceil(x1)) + 1, iy1 = static_cast<int>(std::ceil(y1)) + 1;
+    return meet({ix0, iy0, ix1 - ix0, iy1 - iy0}, clip);
+  }
+  /// Output pixels `d` is sure to paint opaque, whatever lay under them (an empty box: none).
+  Cover coverOf(const engine::DrawItem& d, const Picture& p, const SDL_Rect& clip) const {
+    const Cover none{{0, 0, 0, 0}, nullptr, 0, 0};
+    if (d.rotation != 0 || channel(d.color.a) < 255 || d.kind == engine::DrawItem::Kind::Text)
+      return none;
+    if (d.kind == engine::DrawItem::Kind::Image && d.fill < 1) return none;
+    const SDL_FRect out = outputRect(d.rect);
+    if (p.texture) {
+      if (!p.opaque || !exact(out, p)) return none;
+      const SDL_Rect at = wholeRect(out, p);
+      return {meet(at, clip), p.opaque.get(), at.x, at.y};
+    }
+    if (d.kind == engine::DrawItem::Kind::Mesh && d.shape != engine::Shape::Box &&
+        d.shape != engine::Shape::Quad)
+      return none;
+    // The pixels wholly inside the rectangle: their centres are inside, so they are filled.
+    const int x0 = static_cast<int>(std::ceil(out.x)), y0 = static_cast<int>(std::ceil(out.y));
+    const int x1 = static_cast<int>(std::floor(out.x + out.w));
+    const int y1 = static_cast<int>(std::floor(out.y + out.h));
+    if (x1 <= x0 || y1 <= y0) return none;
+    return {meet({x0, y0, x1 - x0, y1 - y0}, clip), nullptr, 0, 0};
+  }
+
+  /// Decides, from the last item back, which items are drawn and with what picture.
+  void planFrame(const engine::DrawList& list) {
+    plan.resize(list.size());
+    covers.clear();
+    for (size_t i = list.size(); i-- > 0;) {
+      const engine::DrawItem& d = list[i];
+      Planned& item = plan[i];
+      item = {};
+      if (d.color.a <= 0 || d.rect.w <= 0 || d.rect.h <= 0) continue;
+      const SDL_Rect clip = clipRect(d.clip);
+      if (clip.w <= 0) continue;
+      if (occlusion) {
+        const SDL_Rect area = footprint(d, clip);
+        if (area.w <= 0) continue;  // wholly outside its clip
+        bool hidden = false;
+        for (const Cover& c : covers)
+          if (inside(area, c)) {
+            hidden = true;
+            break;
+          }
+        if (hidden) {
+          ++stats.hidden;
+          continue;
+        }
+      }
+      item.skip = false;
+      if (d.kind != engine::DrawItem::Kind::Text) item.picture = pictureFor(d);
+      if (occlusion) {
+        const Cover cover = coverOf(d, item.picture, clip);
+        if (cover.box.w > 0) covers.push_back(cover);
+      }
+    }
   }
 
   // ---- geometry ----
@@ -239,6 +358,17 @@ struct Painter::Impl {
     return p.tinted ? toSdl(c) : toSdl({1, 1, 1, c.a});
   }
 
+  /// True when `p` is shown at its own size in `out` (output pixels).
+  static bool exact(const SDL_FRect& out, const Picture& p) {
+    return p.width == static_cast<int>(std::lround(std::abs(out.w))) &&
+           p.height == static_cast<int>(std::lround(std::abs(out.h))) && out.w > 0 && out.h > 0;
+  }
+  /// Where an unstretched `p` goes for `out`: its corner rounded down to whole pixels.
+  static SDL_Rect wholeRect(const SDL_FRect& out, const Picture& p) {
+    return {static_cast<int>(std::floor(out.x)), static_cast<int>(std::floor(out.y)), p.width,
+            p.height};
+  }
+
   /// The part u0..u1 × v0..v1 (fractions of the rect, v down) of the item, with its rotation.
   void copyPart(const engine::DrawItem& d, const Picture& p, float u0, float v0, float u1,
                 float v1) {
@@ -253,6 +383,13 @@ struct Painter::Impl {
     if (sx1 <= sx0 || sy1 <= sy0) return;
     const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
     const SDL_FRect whole = outputRect(d.rect);
+    if (d.rotation == 0 && exact(whole, p)) {
+      const SDL_Rect at = wholeRect(whole, p);
+      const SDL_Rect dst{at.x + sx0, at.y + sy0, src.w, src.h};
+      SDL_RenderCopy(renderer, p.texture, &src, &dst);
+      ++stats.exactCopies;
+      return;
+    }
     const float fw = whole.w / static_cast<float>(p.width);
     const float fh = whole.h / static_cast<float>(p.height);
     const SDL_FRect dst{whole.x + static_cast<float>(sx0) * fw,
@@ -260,7 +397,9 @@ struct Painter::Impl {
                         static_cast<float>(src.h) * fh};
     if (d.rotation == 0) {
       SDL_RenderCopyF(renderer, p.texture, &src, &dst);
+      ++stats.stretchedCopies;
     } else {
+      ++stats.turnedCopies;
       const SDL_FPoint centre{whole.x + whole.w * 0.5f - dst.x, whole.y + whole.h * 0.5f - dst.y};
       SDL_RenderCopyExF(renderer, p.texture, &src, &dst, -d.rotation, &centre, SDL_FLIP_NONE);
     }
@@ -307,18 +446,16 @@ struct Painter::Impl {
                    static_cast<int>(std::lround(std::abs(out.h))), frame);
   }
 
-  void paintMesh(const engine::DrawItem& d) {
-    const Picture p = pictureFor(d);
+  void paintMesh(const engine::DrawItem& d, const Picture& p) {
     if (p.texture)
       copyPart(d, p, 0, 0, 1, 1);
     else
       paintShape(d);
   }
 
-  void paintImage(const engine::DrawItem& d) {
+  void paintImage(const engine::DrawItem& d, const Picture& p) {
     const float fill = std::clamp(d.fill, 0.0f, 1.0f);
     if (fill <= 0) return;
-    const Picture p = pictureFor(d);
     if (fill < 1 && d.fillMethod == engine::FillMethod::Radial360) {
       radial(d, fill, p.texture ? &p : nullptr);
       return;
@@ -371,6 +508,7 @@ struct Painter::Impl {
   void paint(const engine::DrawList& list, int screenW, int screenH, const SDL_Rect& vp,
              engine::Color background) {
     ++frame;
+    stats = {};
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -394,15 +532,16 @@ struct Painter::Impl {
       SDL_RenderFillRect(renderer, &vp);
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    for (const engine::DrawItem& d : list) {
-      if (d.color.a <= 0 || d.rect.w <= 0 || d.rect.h <= 0) continue;
-      if (!setClip(d.clip)) continue;
+    planFrame(list);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const engine::DrawItem& d = list[i];
+      if (plan[i].skip || !setClip(d.clip)) continue;
       switch (d.kind) {
         case engine::DrawItem::Kind::Mesh:
-          paintMesh(d);
+          paintMesh(d, plan[i].picture);
           break;
         case engine::DrawItem::Kind::Image:
-          paintImage(d);
+          paintImage(d, plan[i].picture);
           break;
         case engine::DrawItem::Kind::Text:
           paintText(d);
@@ -422,6 +561,13 @@ Painter::~Painter() = default;
 void Painter::paint(const engine::DrawList& list, int screenW, int screenH,
                     const SDL_Rect& viewport, engine::Color background) {
   impl_->paint(list, screenW, screenH, viewport, background);
+}
+
+const Painter::Stats& Painter::stats() const {
+  return impl_->stats;
+}
+void Painter::setOcclusion(bool on) {
+  impl_->occlusion = on;
 }
 
 size_t Painter::textCacheSize() const {

@@ -28,6 +28,14 @@ namespace sdl {
 /// width (`wrapLines`), placed by its alignment and clipped to its rectangle. Every item is
 /// clipped to its clip rectangle and to the viewport. Screen pixels are scaled to output pixels
 /// by viewport / screen.
+///
+/// A picture shown at the size of its raster and not turned is copied onto whole output pixels
+/// (its left and top edges rounded down), with no stretching. An item that paints pixels opaque
+/// whatever lies under them (a Box or Quad, or a plain image, of alpha 1 and not turned: the
+/// pixels wholly inside it; a picture of alpha 1 copied unstretched: in each row, the run of
+/// opaque pixels of its raster through the row's middle) hides each item before it whose
+/// pixels, a pixel to spare, all lie there and inside its clip: such items are skipped, since
+/// whatever they paint would be painted over.
 class Painter {
  public:
   /// `assets`: the resources folder (art under art/, sprites under My/); `fonts`: where labels
@@ -44,6 +52,17 @@ class Painter {
   /// holds (an overlay), clearing nothing.
   void paint(const engine::DrawList& list, int screenW, int screenH, const SDL_Rect& viewport,
              engine::Color background);
+
+  /// What the last `paint` did with its items (for tests and the benchmark).
+  struct Stats {
+    int exactCopies = 0;      ///< pictures copied at their own size onto whole pixels
+    int stretchedCopies = 0;  ///< pictures stretched (a raster not yet of the shown size)
+    int turnedCopies = 0;     ///< pictures drawn turned
+    int hidden = 0;           ///< items skipped under an opaque item
+  };
+  const Stats& stats() const;
+  /// Skipping hidden items, on by default (off to compare frames in tests).
+  void setOcclusion(bool on);
 
   /// Cached label textures and rasterised art (for tests and the benchmark).
   size_t textCacheSize() const;

@@ -85,6 +85,7 @@ class Target {
   }
   sdl::Painter& painter() { return *painter_; }
   SDL_Renderer* renderer() { return renderer_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
 
  private:
   int w_, h_;
@@ -390,6 +391,84 @@ TEST(Painter, SvgArtIsRasterisedAtItsOutputSize) {
   d.color = {1, 0, 0, 0.5f};
   t.paint(list);
   EXPECT_TRUE(near(t.at(100, 75), {127, 255, 127, 255}));
+}
+
+TEST(Painter, ArtHoldingItsSizeIsCopiedFromARasterOfThatSize) {
+  TempAssets dir;
+  dir.write("art/green.svg", kGreenSvg);
+  Target t(dir.path());
+  DrawList list;
+  DrawItem& d = add(list, DrawItem::Kind::Mesh, {100.6f, 100.6f, 200, 100}, {1, 0, 0, 1});
+  d.sprite = engine::Resources::artSprite("art/green").handle;
+  t.paint(list);
+  EXPECT_EQ(t.painter().stats().exactCopies, 1);
+  // Its corner (50.3, 50.3) rounded down: whole pixels from (50, 50).
+  EXPECT_EQ(t.paintedIn(50, 50, 150, 100), 100 * 50);
+  EXPECT_EQ(t.paintedOutside(50, 50, 150, 100), 0);
+  // Growing frame by frame, it is stretched from the raster it has...
+  for (int i = 0; i < 3; ++i) {
+    d.rect.w += 2;
+    t.paint(list);
+    EXPECT_EQ(t.painter().stats().stretchedCopies, 1);
+  }
+  EXPECT_EQ(t.painter().artCacheSize(), 1u);
+  // ...and once it holds still for a frame, it is rasterised at its new size.
+  t.paint(list);
+  EXPECT_EQ(t.painter().artCacheSize(), 2u);
+  EXPECT_EQ(t.painter().stats().exactCopies, 1);
+  EXPECT_EQ(t.painter().stats().stretchedCopies, 0);
+  // Turned, it is drawn turned.
+  d.rotation = 30;
+  t.paint(list);
+  EXPECT_EQ(t.painter().stats().turnedCopies, 1);
+}
+
+// Items wholly under an opaque item are skipped, and the frame is the same to the pixel: under
+// art with rounded corners (opaque only inside its corners), under a box on fractional
+// coordinates; not under translucent or turned items, nor over what comes after.
+TEST(Painter, ItemsHiddenUnderOpaqueItemsAreSkippedWithoutChangingAPixel) {
+  TempAssets dir;
+  dir.write("art/panel.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+            "<rect width=\"40\" height=\"20\" rx=\"4\" fill=\"#2040c0\"/></svg>");
+  DrawList list;
+  const Color red{1, 0, 0, 1};
+  auto box = [&](Rect r, Color c = {0.9f, 0.5f, 0.1f, 1}) {
+    return &add(list, DrawItem::Kind::Mesh, r, c);
+  };
+  // Under the panel (output 50..250 × 50..150): inside, across its edge, in its corner.
+  box({200, 200, 100, 60});
+  box({60, 250, 100, 40});
+  box({104, 104, 10, 10}, red);
+  DrawItem& label = add(list, DrawItem::Kind::Text, {220, 140, 200, 60}, {0, 0, 0, 1});
+  label.text = "hidden";
+  label.fontSize = 30;
+  DrawItem* panel = box({100, 100, 400, 200}, {1, 1, 1, 1});
+  panel->sprite = engine::Resources::artSprite("art/panel").handle;
+  // Under an opaque box on fractional pixels: inside it, and on its very edges.
+  box({410.5f, 420.5f, 60, 60}, red);
+  box({400.3f, 400.7f, 200.4f, 150.9f}, red);
+  box({400.3f, 400.7f, 200.4f, 150.9f}, {0.1f, 0.6f, 0.2f, 1});
+  box({450, 450, 40, 40});  // over the box: drawn
+  // Under a translucent box and under a turned one: drawn.
+  box({100, 800, 60, 60}, red);
+  box({80, 780, 200, 200}, {0.2f, 0.2f, 0.9f, 0.5f});
+  box({400, 800, 60, 60}, red);
+  box({380, 780, 200, 200}, {0.2f, 0.2f, 0.9f, 1})->rotation = 10;
+
+  Target occluding(dir.path()), plain(dir.path());
+  plain.painter().setOcclusion(false);
+  occluding.paint(list);
+  plain.paint(list);
+  EXPECT_EQ(occluding.painter().stats().hidden, 3);  // the box and label in, the fractional one
+  EXPECT_EQ(plain.painter().stats().hidden, 0);
+  ASSERT_EQ(occluding.pixels().size(), plain.pixels().size());
+  int differing = 0;
+  for (size_t i = 0; i < plain.pixels().size(); ++i)
+    differing += occluding.pixels()[i] != plain.pixels()[i];
+  EXPECT_EQ(differing, 0);
+  // The red box shows through the panel's round corner.
+  EXPECT_TRUE(near(plain.at(53, 53), {255, 0, 0, 255})) << "corner";
 }
 
 TEST(Painter, SvgArtSizedByItsViewBoxOrWithSingleQuotesIsDrawn) {
