@@ -5,6 +5,7 @@
 // of the item's own size (inside its clip) at its place. With FF_PAINT_SNAPSHOTS=DIR set, each
 // benchmark also writes DIR/<name>.png of its last frame.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/facades.h"
 #include "engine/platform/log.h"
+#include "engine/platform/resources.h"
 #include "engine/render/render.h"
 #include "ports/fonts_fontconfig/fontconfig_fonts.h"
 
@@ -65,7 +67,31 @@ struct SoftTarget {
 };
 
 /// The floor of a paint: for each item the painter would draw (a colour, a size, a clip), one
-/// copy of a cached opaque texture of its size in output pixels, cut to its clip, at its place.
+/// copy of a cached texture of its size in output pixels, cut to its clip, at its place. The
+/// texture holds the item's own coverage, so the floor blends what the paint must blend and
+/// no more: an SVG picture is its art rasterised at that size with the item's alpha baked in,
+/// any other item a flat grey at the item's alpha (a label as an opaque block).
+/// The SVG art of `handle` rasterised at w×h in ARGB8888, or null (no art, or not an SVG).
+SDL_Surface* artAt(uint32_t handle, int w, int h) {
+  const std::string file =
+      std::string(FF_DEFAULT_ASSETS) + "/" + Resources::spritePath(handle) + ".svg";
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) return nullptr;
+  SDL_Surface* svg = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  if (!svg) return nullptr;
+  SDL_Surface* out = SDL_ConvertSurfaceFormat(svg, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(svg);
+  if (out && (out->w < w || out->h < h)) {  // the rasteriser kept the art's aspect: pad it
+    SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(out, nullptr, padded, nullptr);
+    SDL_FreeSurface(out);
+    out = padded;
+  }
+  return out;
+}
+
 struct PaintFloor {
   struct Copy {
     SDL_Texture* texture;
@@ -94,10 +120,28 @@ struct PaintFloor {
       SDL_Rect shown{}, at{};
       if (!SDL_IntersectRect(&item, &clip, &shown) || !SDL_IntersectRect(&shown, &screen, &at))
         continue;
-      SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STATIC, at.w, at.h);
-      std::vector<Uint32> grey(static_cast<size_t>(at.w) * static_cast<size_t>(at.h), 0xff808080u);
-      SDL_UpdateTexture(t, nullptr, grey.data(), at.w * 4);
+      const float alpha = d.kind == DrawItem::Kind::Text ? 1.0f : std::min(d.color.a, 1.0f);
+      SDL_Surface* art = d.sprite ? artAt(d.sprite, item.w, item.h) : nullptr;
+      SDL_Surface* cover =
+          SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
+      const Uint32 flat = (static_cast<Uint32>(std::lround(alpha * 255)) << 24) | 0x808080u;
+      for (int y = 0; y < at.h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(cover->pixels) + y * cover->pitch);
+        for (int x = 0; x < at.w; ++x) {
+          if (!art) {
+            row[x] = flat;
+            continue;
+          }
+          const Uint32 px = static_cast<const Uint32*>(
+              art->pixels)[(y + at.y - item.y) * (art->pitch / 4) + (x + at.x - item.x)];
+          const auto a = static_cast<Uint32>(std::lround(static_cast<float>(px >> 24) * alpha));
+          row[x] = (a << 24) | (px & 0xffffffu);
+        }
+      }
+      if (art) SDL_FreeSurface(art);
+      SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, cover);
+      SDL_FreeSurface(cover);
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       copies.push_back({t, at});
     }

@@ -34,6 +34,22 @@ bool near(int have, int want) {
 }
 
 /// The opaque span of each row of `surface` (null when no row has one).
+// Scales every pixel's alpha by `alpha`/255 as the renderer's alpha modulation does.
+void bakeAlpha(SDL_Surface* surface, uint8_t alpha) {
+  const SDL_PixelFormat* f = surface->format;
+  if (f->BytesPerPixel != 4 || f->Amask == 0) return;
+  SDL_LockSurface(surface);
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                            static_cast<ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      const uint32_t a = (row[x] & f->Amask) >> f->Ashift;
+      row[x] = (row[x] & ~f->Amask) | (((a * alpha) / 255) << f->Ashift);
+    }
+  }
+  SDL_UnlockSurface(surface);
+}
+
 std::shared_ptr<const OpaqueRows> opaqueRows(SDL_Surface* surface) {
   const SDL_PixelFormat* f = surface->format;
   if (f->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return nullptr;
@@ -157,7 +173,7 @@ ArtCache::Source& ArtCache::source(uint32_t handle) {
   return src;
 }
 
-Picture ArtCache::get(uint32_t handle, int pixelW, int pixelH, uint64_t frame) {
+Picture ArtCache::get(uint32_t handle, int pixelW, int pixelH, uint64_t frame, uint8_t alpha) {
   if (handle == 0) return {};
   Source& src = source(handle);
   switch (src.kind) {
@@ -170,23 +186,36 @@ Picture ArtCache::get(uint32_t handle, int pixelW, int pixelH, uint64_t frame) {
   }
   pixelW = std::clamp(pixelW, 1, kMaxSide);
   pixelH = std::clamp(pixelH, 1, kMaxSide);
+  // A translucent item at this size and alpha: its baked raster if there is one, else (the
+  // first frame at this alpha, or an alpha on the move) the plain raster, faded when copied.
+  if (alpha < 255) {
+    for (ArtRaster& r : rasters_)
+      if (r.handle == handle && r.alpha == alpha && r.wantW == pixelW && r.wantH == pixelH) {
+        r.used = frame;
+        return r.picture;
+      }
+    if (askedLastFrame(handle, pixelW, pixelH, alpha, frame))
+      for (const ArtRaster& r : rasters_)
+        if (r.handle == handle && r.alpha == 255 && r.wantW == pixelW && r.wantH == pixelH)
+          return rasterise(handle, src, pixelW, pixelH, alpha, frame);
+  }
   ArtRaster* nearest = nullptr;
   for (ArtRaster& r : rasters_) {
-    if (r.handle != handle) continue;
+    if (r.handle != handle || r.alpha != 255) continue;
     if (r.wantW == pixelW && r.wantH == pixelH) {
       r.used = frame;
       return r.picture;
     }
     if (!nearest && near(r.wantW, pixelW) && near(r.wantH, pixelH)) nearest = &r;
   }
-  if (nearest && !askedLastFrame(handle, pixelW, pixelH, frame)) {
+  if (nearest && !askedLastFrame(handle, pixelW, pixelH, 255, frame)) {
     nearest->used = frame;
     return nearest->picture;
   }
-  return rasterise(handle, src, pixelW, pixelH, frame);
+  return rasterise(handle, src, pixelW, pixelH, 255, frame);
 }
 
-bool ArtCache::askedLastFrame(uint32_t handle, int w, int h, uint64_t frame) {
+bool ArtCache::askedLastFrame(uint32_t handle, int w, int h, uint8_t alpha, uint64_t frame) {
   bool steady = false;
   bool noted = false;
   // Only this frame's and the last frame's asks are kept.
@@ -194,15 +223,16 @@ bool ArtCache::askedLastFrame(uint32_t handle, int w, int h, uint64_t frame) {
                             [frame](const NearAsk& a) { return a.frame + 1 < frame; });
   nearAsks_.erase(old, nearAsks_.end());
   for (const NearAsk& a : nearAsks_) {
-    if (a.handle != handle || a.w != w || a.h != h) continue;
+    if (a.handle != handle || a.w != w || a.h != h || a.alpha != alpha) continue;
     if (a.frame + 1 == frame) steady = true;
     if (a.frame == frame) noted = true;
   }
-  if (!steady && !noted) nearAsks_.push_back({handle, w, h, frame});
+  if (!steady && !noted) nearAsks_.push_back({handle, w, h, alpha, frame});
   return steady;
 }
 
-Picture ArtCache::rasterise(uint32_t handle, Source& src, int w, int h, uint64_t frame) {
+Picture ArtCache::rasterise(uint32_t handle, Source& src, int w, int h, uint8_t alpha,
+                            uint64_t frame) {
   // The rasteriser sweeps the raster once per fill and stroke: past the budget the raster is
   // made smaller, of the same shape, and stretched when drawn.
   int rasterW = w, rasterH = h;
@@ -226,6 +256,7 @@ Picture ArtCache::rasterise(uint32_t handle, Source& src, int w, int h, uint64_t
       SDL_FreeSurface(exact);
     }
   }
+  if (surface && alpha < 255) bakeAlpha(surface, alpha);
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   if (!texture) {
     engine::Log::warning("picture \"" + engine::Resources::spritePath(handle) + "\": " + src.file +
@@ -235,11 +266,12 @@ Picture ArtCache::rasterise(uint32_t handle, Source& src, int w, int h, uint64_t
     src.svg.clear();
     return {};
   }
-  Picture picture{texture, surface->w, surface->h, false, opaqueRows(surface)};
+  Picture picture{
+      texture, surface->w, surface->h, false, alpha < 255 ? nullptr : opaqueRows(surface), alpha};
   SDL_FreeSurface(surface);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  rasters_.push_back({handle, w, h, picture, frame});
+  rasters_.push_back({handle, w, h, alpha, picture, frame});
   return picture;
 }
 

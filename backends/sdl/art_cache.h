@@ -29,6 +29,8 @@ struct Picture {
   bool tinted = false;
   /// Its opaque pixels, found once when the picture is made (null: none).
   std::shared_ptr<const OpaqueRows> opaque;
+  /// The item's alpha (0..255) already in the pixels; 255: none (the item's alpha still applies).
+  uint8_t bakedAlpha = 255;
 };
 
 /// Finds "<assets>/<path>.svg", then .png, then .bmp for a handle's path. A path with no
@@ -56,7 +58,10 @@ class ArtCache {
   ArtCache& operator=(const ArtCache&) = delete;
 
   /// The picture for `handle` shown `pixelW`×`pixelH` output pixels, or none (texture null).
-  Picture get(uint32_t handle, int pixelW, int pixelH, uint64_t frame);
+  /// `alpha` is the item's alpha: art shown translucent at a steady alpha (the same size and
+  /// alpha asked for the frame before too) gets a raster with the alpha in its pixels, which the
+  /// software renderer copies about twice as fast as a picture it has to fade while copying.
+  Picture get(uint32_t handle, int pixelW, int pixelH, uint64_t frame, uint8_t alpha = 255);
   /// Drops rasters past the budget (call once per frame).
   void trim();
   size_t rasterCount() const { return rasters_.size(); }
@@ -75,6 +80,7 @@ class ArtCache {
   struct ArtRaster {
     uint32_t handle;
     int wantW, wantH;  // the size asked for when rasterised
+    uint8_t alpha;     // the alpha baked in (255: none)
     Picture picture;
     uint64_t used;
   };
@@ -82,11 +88,12 @@ class ArtCache {
   struct NearAsk {
     uint32_t handle;
     int w, h;
+    uint8_t alpha;
     uint64_t frame;
   };
   Source& source(uint32_t handle);
-  bool askedLastFrame(uint32_t handle, int w, int h, uint64_t frame);
-  Picture rasterise(uint32_t handle, Source& src, int w, int h, uint64_t frame);
+  bool askedLastFrame(uint32_t handle, int w, int h, uint8_t alpha, uint64_t frame);
+  Picture rasterise(uint32_t handle, Source& src, int w, int h, uint8_t alpha, uint64_t frame);
 
   SDL_Renderer* renderer_;
   std::string assets_;

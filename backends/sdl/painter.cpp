@@ -355,7 +355,10 @@ struct Painter::Impl {
 
   /// Colour a picture is drawn with: the item's colour for sprites, white with its alpha for art.
   static SDL_Color pictureColor(const Picture& p, engine::Color c) {
-    return p.tinted ? toSdl(c) : toSdl({1, 1, 1, c.a});
+    if (p.tinted) return toSdl(c);
+    SDL_Color white = toSdl({1, 1, 1, c.a});
+    if (p.bakedAlpha == white.a) white.a = 255;  // the raster holds the item's alpha already
+    return white;
   }
 
   /// True when `p` is shown at its own size in `out` (output pixels).
@@ -443,7 +446,8 @@ struct Painter::Impl {
     if (d.sprite == 0) return {};
     const SDL_FRect out = outputRect(d.rect);
     return art.get(d.sprite, static_cast<int>(std::lround(std::abs(out.w))),
-                   static_cast<int>(std::lround(std::abs(out.h))), frame);
+                   static_cast<int>(std::lround(std::abs(out.h))), frame,
+                   toSdl({1, 1, 1, d.color.a}).a);
   }
 
   void paintMesh(const engine::DrawItem& d, const Picture& p) {

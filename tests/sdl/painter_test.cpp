@@ -423,6 +423,40 @@ TEST(Painter, ArtHoldingItsSizeIsCopiedFromARasterOfThatSize) {
   EXPECT_EQ(t.painter().stats().turnedCopies, 1);
 }
 
+// Art faded to a steady alpha is copied from a raster with that alpha in its pixels, and looks
+// as the faded copy of the first frame did (within the renderer's rounding of a blend: its
+// fading copy and its plain copy round differently); an alpha on the move is faded as copied
+// from the plain raster.
+TEST(Painter, ArtAtASteadyAlphaLooksAsWhenFadedWhileCopied) {
+  TempAssets dir;
+  dir.write("art/green.svg", kGreenSvg);
+  Target t(dir.path());
+  DrawList list;
+  add(list, DrawItem::Kind::Mesh, {0, 0, 300, 300}, {0.2f, 0.3f, 0.9f, 1});  // something below
+  DrawItem& d = add(list, DrawItem::Kind::Mesh, {100, 100, 200, 100}, {1, 1, 1, 0.6f});
+  d.sprite = engine::Resources::artSprite("art/green").handle;
+  t.paint(list);  // the first frame at this alpha: the plain raster, faded as copied
+  const std::vector<uint8_t> faded = t.pixels();
+  EXPECT_EQ(t.painter().artCacheSize(), 1u);
+  auto farthest = [&] {
+    int most = 0;
+    for (size_t i = 0; i < faded.size(); ++i)
+      most = std::max(most, std::abs(t.pixels()[i] - faded[i]));
+    return most;
+  };
+  t.paint(list);  // steady: from now on its own raster
+  EXPECT_EQ(t.painter().artCacheSize(), 2u);
+  EXPECT_LE(farthest(), 2);
+  t.paint(list);
+  EXPECT_EQ(t.painter().artCacheSize(), 2u);
+  EXPECT_LE(farthest(), 2);
+  for (float a : {0.5f, 0.4f, 0.3f}) {  // fading out: no raster per frame
+    d.color.a = a;
+    t.paint(list);
+  }
+  EXPECT_EQ(t.painter().artCacheSize(), 2u);
+}
+
 // Items wholly under an opaque item are skipped, and the frame is the same to the pixel: under
 // art with rounded corners (opaque only inside its corners), under a box on fractional
 // coordinates; not under translucent or turned items, nor over what comes after.
