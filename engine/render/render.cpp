@@ -89,6 +89,11 @@ MeshRenderer::~MeshRenderer() {
   if (Engine* e = Engine::currentOrNull()) e->renderer().remove(*this);
 }
 
+void MeshRenderer::OnEnable() {
+  if (slot_ == UINT32_MAX) return;  // made without an engine
+  if (Engine* e = Engine::currentOrNull()) e->renderer().enlist(*this);
+}
+
 Aabb MeshRenderer::worldBounds() const {
   return boundsAt(transform().worldPose());
 }
@@ -132,7 +137,19 @@ void Renderer::add(MeshRenderer& m) {
 }
 void Renderer::remove(MeshRenderer& m) {
   leave(m, m.slot_, meshes_);
+  if (m.listed_) {
+    m.listed_ = false;
+    auto it = std::find_if(meshOrder_.begin(), meshOrder_.end(),
+                           [&m](const MeshKey& k) { return k.mesh == &m; });
+    if (it != meshOrder_.end()) meshOrder_.erase(it);
+  }
   dirty_ = true;
+}
+void Renderer::enlist(MeshRenderer& m) {
+  if (m.listed_ || m.slot_ >= meshes_.size() || meshes_[m.slot_] != &m) return;
+  m.listed_ = true;
+  // The next frame's sort moves it to its place.
+  meshOrder_.push_back({&m, m.gameObject().hierarchyOrder(), m.slot_, 0, {}, 0});
 }
 void Renderer::addUi(Component& c, UiKind kind, uint32_t& slot) {
   slot = static_cast<uint32_t>(ui_.size());
@@ -184,9 +201,15 @@ void Renderer::refresh() {
     return oa != ob ? oa < ob : a->slot_ < b->slot_;
   });
 
-  meshOrder_.clear();
+  // Meshes that may show keep their place; their keys follow the new numbering. One that
+  // became active without passing OnEnable (an object moved under an active parent, say)
+  // joins here.
+  for (MeshKey& k : meshOrder_) {
+    k.order = k.mesh->gameObject().hierarchyOrder();
+    k.slot = k.mesh->slot_;
+  }
   for (MeshRenderer* m : meshes_)
-    meshOrder_.push_back({m, m->gameObject().hierarchyOrder(), m->worldBounds().min.z, {}, 0});
+    if (!m->listed_ && m->isActiveAndEnabled()) enlist(*m);
 
   uiOrder_.clear();
   for (const UiEntry& e : ui_) {
@@ -237,30 +260,7 @@ void Renderer::render() {
   list_.clear();
   Camera* cam = mainCamera();
   list_.setFrame(engine_.screen(), cam ? cam->backgroundColor : Color{0, 0, 0, 1});
-  const Aabb view = cam ? cam->viewBounds() : Aabb{};
-  for (MeshKey& k : meshOrder_) {
-    MeshRenderer& m = *k.mesh;
-    if (!cam || !m.isActiveAndEnabled()) {
-      m.visible_ = false;
-      continue;
-    }
-    const WorldPose w = m.transform().worldPose();
-    k.bounds = m.boundsAt(w);
-    k.rotation = w.rotationZ;
-    k.depth = k.bounds.min.z;
-    m.visible_ = k.bounds.overlaps(view);
-  }
-  // Far to near (equal depths in hierarchy order). The order changes little from frame to
-  // frame, so an insertion sort over last frame's order is close to one pass.
-  auto before = [](const MeshKey& a, const MeshKey& b) {
-    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-  };
-  for (size_t i = 1; i < meshOrder_.size(); ++i) {
-    MeshKey k = meshOrder_[i];
-    size_t j = i;
-    for (; j > 0 && before(k, meshOrder_[j - 1]); --j) meshOrder_[j] = meshOrder_[j - 1];
-    meshOrder_[j] = k;
-  }
+  placeMeshes(cam);
   const Rect screen{0, 0, screenW(), screenH()};
   for (const MeshKey& k : meshOrder_) {
     const MeshRenderer& m = *k.mesh;
@@ -322,6 +322,40 @@ void Renderer::render() {
               : txt.fontSize;
       d.alignment = txt.alignment;
     }
+  }
+}
+
+void Renderer::placeMeshes(const Camera* cam) {
+  const Aabb view = cam ? cam->viewBounds() : Aabb{};
+  size_t kept = 0;
+  for (size_t i = 0; i < meshOrder_.size(); ++i) {
+    MeshKey k = meshOrder_[i];
+    MeshRenderer& m = *k.mesh;
+    if (!m.isActiveAndEnabled()) {  // gone: it joins again when it is enabled
+      m.visible_ = false;
+      m.listed_ = false;
+      continue;
+    }
+    if (!cam) {
+      m.visible_ = false;
+    } else {
+      const WorldPose w = m.transform().worldPose();
+      k.bounds = m.boundsAt(w);
+      k.rotation = w.rotationZ;
+      k.depth = k.bounds.min.z;
+      m.visible_ = k.bounds.overlaps(view);
+    }
+    meshOrder_[kept++] = k;
+  }
+  meshOrder_.resize(kept);
+  // The order changes little from frame to frame, so an insertion sort over last frame's order
+  // is close to one pass.
+  for (size_t i = 1; i < meshOrder_.size(); ++i) {
+    if (!paintsBefore(meshOrder_[i], meshOrder_[i - 1])) continue;
+    MeshKey k = meshOrder_[i];
+    size_t j = i;
+    for (; j > 0 && paintsBefore(k, meshOrder_[j - 1]); --j) meshOrder_[j] = meshOrder_[j - 1];
+    meshOrder_[j] = k;
   }
 }
 
