@@ -33,6 +33,30 @@ float screenW() {
 float screenH() {
   return static_cast<float>(Engine::current().screen().height);
 }
+
+/// World to screen pixels through one camera, worked out once for a whole frame.
+struct ScreenMap {
+  ScreenMap(Vector3 eye, float orthographicSize, ScreenSize screen)
+      : eye(eye),
+        centreX(static_cast<float>(screen.width) * 0.5f),
+        centreY(static_cast<float>(screen.height) * 0.5f),
+        perUnit(centreY / orthographicSize) {}
+  Vector3 operator()(Vector3 w) const {
+    return {centreX + (w.x - eye.x) * perUnit, centreY - (w.y - eye.y) * perUnit, w.z};
+  }
+  Vector3 eye;
+  float centreX, centreY, perUnit;
+};
+
+/// RectTransform::screenRect for a rectangle whose object stands at `w`.
+Rect screenRectAt(const RectTransform& r, const WorldPose& w, ScreenSize screen) {
+  Rect out;
+  out.w = r.width * std::abs(w.scale.x);
+  out.h = r.height * std::abs(w.scale.y);
+  out.x = static_cast<float>(screen.width) * 0.5f + w.position.x - out.w * 0.5f;
+  out.y = static_cast<float>(screen.height) * 0.5f - w.position.y - out.h * 0.5f;
+  return out;
+}
 }  // namespace
 
 std::span<const std::string_view> enumNames(Shape) {
@@ -72,9 +96,7 @@ Vector3 Camera::screenToWorld(float px, float py) const {
 }
 
 Vector3 Camera::worldToScreen(Vector3 w) const {
-  Vector3 p = transform().position();
-  float perUnit = (screenH() * 0.5f) / orthographicSize;
-  return {screenW() * 0.5f + (w.x - p.x) * perUnit, screenH() * 0.5f - (w.y - p.y) * perUnit, w.z};
+  return ScreenMap(transform().position(), orthographicSize, Engine::current().screen())(w);
 }
 
 void Camera::describe(Inspector& in) {
@@ -261,13 +283,16 @@ void Renderer::render() {
   Camera* cam = mainCamera();
   list_.setFrame(engine_.screen(), cam ? cam->backgroundColor : Color{0, 0, 0, 1});
   placeMeshes(cam);
-  const Rect screen{0, 0, screenW(), screenH()};
+  const ScreenSize size = engine_.screen();
+  const Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+  const ScreenMap toScreen(cam ? cam->transform().position() : Vector3{},
+                           cam ? cam->orthographicSize : 1, size);
   for (const MeshKey& k : meshOrder_) {
     const MeshRenderer& m = *k.mesh;
     if (!m.visible_) continue;
     const Aabb& b = k.bounds;
-    const Vector3 tl = cam->worldToScreen({b.min.x, b.max.y, b.min.z});
-    const Vector3 br = cam->worldToScreen({b.max.x, b.min.y, b.min.z});
+    const Vector3 tl = toScreen({b.min.x, b.max.y, b.min.z});
+    const Vector3 br = toScreen({b.max.x, b.min.y, b.min.z});
     DrawItem& d = list_.push();
     d.kind = DrawItem::Kind::Mesh;
     d.rect = {tl.x, tl.y, br.x - tl.x, br.y - tl.y};
@@ -289,8 +314,9 @@ void Renderer::render() {
   for (const UiCache& u : uiOrder_) {
     if (u.kind == UiKind::Button || !u.rect || !u.component->isActiveAndEnabled()) continue;
     DrawItem& d = list_.push();
-    d.rect = u.rect->screenRect();
-    d.rotation = u.component->transform().rotationZ();
+    const WorldPose w = u.component->transform().worldPose();
+    d.rect = screenRectAt(*u.rect, w, size);
+    d.rotation = w.rotationZ;
     d.depth = 0;
     d.layer = u.layer;
     d.shape = Shape::Quad;
