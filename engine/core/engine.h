@@ -94,6 +94,8 @@ class Engine final : public InputSink {
   /// added or removed), so systems rebuild their caches only when it moved.
   uint64_t structureVersion() const { return structureVersion_; }
   void structureChanged() { ++structureVersion_; }
+  /// How many components the next frame's Update pass calls.
+  size_t updatingComponents() const { return updateLists_.updating(); }
 
   // ---- time ----
   float timeScale = 1.0f;

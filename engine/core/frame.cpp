@@ -182,6 +182,13 @@ void UpdateLists::startAndUpdate() {
   }
 }
 
+size_t UpdateLists::updating() const {
+  size_t n = 0;
+  for (const Component* c : updateList_)
+    if (c && c->started_ && c->isActiveAndEnabled()) ++n;
+  return n;
+}
+
 void UpdateLists::fixedUpdate() {
   const size_t count = fixedList_.size();
   for (size_t i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 // them, with the other steps of a frame, in the order written at the top of frame.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,8 @@ class UpdateLists {
   void fixedUpdate();
   /// Closes the places removals left, when there are any.
   void compact();
+  /// How many components the next Update pass calls (started, active and enabled).
+  size_t updating() const;
 
  private:
   std::vector<Component*> updateList_;
