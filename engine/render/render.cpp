@@ -171,7 +171,8 @@ void Renderer::enlist(MeshRenderer& m) {
   if (m.listed_ || m.slot_ >= meshes_.size() || meshes_[m.slot_] != &m) return;
   m.listed_ = true;
   // The next frame's sort moves it to its place.
-  meshOrder_.push_back({&m, m.gameObject().hierarchyOrder(), m.slot_, 0, {}, 0});
+  meshOrder_.push_back(
+      {&m, m.gameObject().hierarchyOrder(), m.slot_, 0, {}, 0, false, m.shape, 0, m.color});
 }
 void Renderer::addUi(Component& c, UiKind kind, uint32_t& slot) {
   slot = static_cast<uint32_t>(ui_.size());
@@ -279,6 +280,7 @@ void Renderer::render() {
   }
   if (resort) sortUi();
 
+  ++posePass_;  // nothing moves while the frame is laid out
   list_.clear();
   Camera* cam = mainCamera();
   list_.setFrame(engine_.screen(), cam ? cam->backgroundColor : Color{0, 0, 0, 1});
@@ -288,8 +290,7 @@ void Renderer::render() {
   const ScreenMap toScreen(cam ? cam->transform().position() : Vector3{},
                            cam ? cam->orthographicSize : 1, size);
   for (const MeshKey& k : meshOrder_) {
-    const MeshRenderer& m = *k.mesh;
-    if (!m.visible_) continue;
+    if (!k.visible) continue;
     const Aabb& b = k.bounds;
     const Vector3 tl = toScreen({b.min.x, b.max.y, b.min.z});
     const Vector3 br = toScreen({b.max.x, b.min.y, b.min.z});
@@ -299,22 +300,22 @@ void Renderer::render() {
     d.rotation = k.rotation;
     d.depth = b.min.z;
     d.layer = INT_MIN;
-    d.shape = m.shape;
-    d.color = m.color;
-    d.sprite = m.art.handle;
+    d.shape = k.shape;
+    d.color = k.color;
+    d.sprite = k.sprite;
     d.fill = 1;
     d.fillMethod = FillMethod::Horizontal;
     d.text.clear();
     d.fontSize = 0;
     d.alignment = TextAnchor::MiddleCenter;
     d.clip = screen;
-    d.source = &m;
+    d.source = k.mesh;
   }
   // UI over every mesh, by canvas sorting order, then hierarchy order.
   for (const UiCache& u : uiOrder_) {
     if (u.kind == UiKind::Button || !u.rect || !u.component->isActiveAndEnabled()) continue;
     DrawItem& d = list_.push();
-    const WorldPose w = u.component->transform().worldPose();
+    const WorldPose& w = u.component->transform().worldPoseIn(posePass_);
     d.rect = screenRectAt(*u.rect, w, size);
     d.rotation = w.rotationZ;
     d.depth = 0;
@@ -355,23 +356,27 @@ void Renderer::placeMeshes(const Camera* cam) {
   const Aabb view = cam ? cam->viewBounds() : Aabb{};
   size_t kept = 0;
   for (size_t i = 0; i < meshOrder_.size(); ++i) {
-    MeshKey k = meshOrder_[i];
+    MeshKey& k = meshOrder_[i];
     MeshRenderer& m = *k.mesh;
     if (!m.isActiveAndEnabled()) {  // gone: it joins again when it is enabled
       m.visible_ = false;
       m.listed_ = false;
       continue;
     }
-    if (!cam) {
-      m.visible_ = false;
-    } else {
-      const WorldPose w = m.transform().worldPose();
+    k.visible = false;
+    if (cam) {
+      const WorldPose& w = m.transform().worldPoseIn(posePass_);
       k.bounds = m.boundsAt(w);
       k.rotation = w.rotationZ;
       k.depth = k.bounds.min.z;
-      m.visible_ = k.bounds.overlaps(view);
+      k.visible = k.bounds.overlaps(view);
+      k.shape = m.shape;
+      k.sprite = m.art.handle;
+      k.color = m.color;
     }
-    meshOrder_[kept++] = k;
+    m.visible_ = k.visible;
+    if (kept != i) meshOrder_[kept] = k;
+    ++kept;
   }
   meshOrder_.resize(kept);
   // The order changes little from frame to frame, so an insertion sort over last frame's order

@@ -149,6 +149,11 @@ class Renderer {
     float depth;
     Aabb bounds;     // this frame's, when visible
     float rotation;  // this frame's world rotation
+    // This frame's look, kept beside the order so the draw list is written from this list alone.
+    bool visible = false;
+    Shape shape = Shape::Box;
+    uint32_t sprite = 0;
+    Color color;
   };
   /// Far to near, equal depths in hierarchy order, then in order of creation.
   static bool paintsBefore(const MeshKey& a, const MeshKey& b) {
@@ -169,6 +174,7 @@ class Renderer {
   std::vector<UiEntry> ui_;
   bool dirty_ = true;
   uint64_t seenVersion_ = 0;
+  uint64_t posePass_ = 0;  // numbers each frame's walk of world poses (Transform::worldPoseIn)
   // Caches built by refresh().
   std::vector<Camera*> camerasInOrder_;
   std::vector<MeshKey> meshOrder_;  // the meshes that may show, kept sorted far to near
