@@ -188,6 +188,8 @@ class Engine final : public InputSink {
   void unregisterComponent(Component& c);
   /// Puts an active, enabled component that has not started on the list to start next.
   void queueStart(Component& c) { updateLists_.queueStart(c); }
+  /// Some component may have stopped running (been disabled or deactivated).
+  void componentStopped() { updateLists_.stopped(); }
   void queueDestroy(GameObject& obj);
   void queueDestroy(Component& c);
   /// Makes `obj` active or inactive in the hierarchy as its flags and parents say, running
