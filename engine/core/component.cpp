@@ -20,6 +20,8 @@ const std::string& Component::name() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (!on)
+    if (Engine* e = Engine::currentOrNull()) e->componentStopped();
   if (!awoken_ || !owner_ || !owner_->activeInHierarchy()) return;
   if (on) {
     Engine::current().queueStart(*this);

@@ -96,6 +96,8 @@ class Component : public Object {
   uint32_t updateSlot_ = kNoSlot;
   uint32_t fixedSlot_ = kNoSlot;
   uint32_t startSlot_ = kNoSlot;
+  uint64_t updateSeq_ = 0;  ///< registration number on the Update list (0: not on it)
+  bool running_ = false;    ///< on the Update pass's list of those that may be running
 };
 
 /// The hooks class T overrides, found at compile time: `&T::Update` names the base's function

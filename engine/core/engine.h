@@ -94,6 +94,8 @@ class Engine final : public InputSink {
   /// added or removed), so systems rebuild their caches only when it moved.
   uint64_t structureVersion() const { return structureVersion_; }
   void structureChanged() { ++structureVersion_; }
+  /// How many components the next frame's Update pass calls.
+  size_t updatingComponents() const { return updateLists_.updating(); }
 
   // ---- time ----
   float timeScale = 1.0f;
@@ -186,6 +188,8 @@ class Engine final : public InputSink {
   void unregisterComponent(Component& c);
   /// Puts an active, enabled component that has not started on the list to start next.
   void queueStart(Component& c) { updateLists_.queueStart(c); }
+  /// Some component may have stopped running (been disabled or deactivated).
+  void componentStopped() { updateLists_.stopped(); }
   void queueDestroy(GameObject& obj);
   void queueDestroy(Component& c);
   /// Makes `obj` active or inactive in the hierarchy as its flags and parents say, running

@@ -23,6 +23,7 @@
 //  10. a scene load requested during the frame takes effect
 #include "engine/core/frame.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/audio/audio_source.h"
@@ -115,6 +116,7 @@ void Engine::fixedSteps() {
 void UpdateLists::add(Component& c) {
   if (c.hooks_.update) {
     c.updateSlot_ = static_cast<uint32_t>(updateList_.size());
+    c.updateSeq_ = nextSeq_++;
     updateList_.push_back(&c);
   }
   if (c.hooks_.fixedUpdate) {
@@ -123,7 +125,19 @@ void UpdateLists::add(Component& c) {
   }
 }
 
+void UpdateLists::join(Component& c) {
+  if (c.running_ || c.updateSeq_ == 0 || c.updateSlot_ == Component::kNoSlot) return;
+  c.running_ = true;
+  auto at = std::upper_bound(
+      running_.begin(), running_.end(), c.updateSeq_,
+      [](uint64_t seq, const Component* other) { return seq < other->updateSeq_; });
+  const auto place = static_cast<size_t>(at - running_.begin());
+  running_.insert(at, &c);
+  if (inPass_ && place < next_) ++next_;  // the pass went by its place already
+}
+
 void UpdateLists::queueStart(Component& c) {
+  join(c);  // called whenever a component becomes enabled on an active object
   if (c.started_ || c.startQueued_ || !(c.hooks_.start || c.hooks_.update)) return;
   c.startQueued_ = true;
   c.startSlot_ = static_cast<uint32_t>(pendingStart_.size());
@@ -141,6 +155,14 @@ bool clearSlot(std::vector<Component*>& list, uint32_t& slot, const Component& c
 }  // namespace
 
 bool UpdateLists::remove(Component& c) {
+  if (c.running_) {
+    c.running_ = false;
+    auto it = std::find(running_.begin(), running_.end(), &c);
+    if (it != running_.end()) {
+      if (inPass_ && static_cast<size_t>(it - running_.begin()) < next_) --next_;
+      running_.erase(it);
+    }
+  }
   bool cleared = clearSlot(updateList_, c.updateSlot_, c);
   cleared |= clearSlot(fixedList_, c.fixedSlot_, c);
   clearSlot(pendingStart_, c.startSlot_, c);
@@ -175,11 +197,29 @@ void UpdateLists::startAndUpdate() {
     c->Start();
   }
   pendingStart_.clear();
-  const size_t count = updateList_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+  if (prune_) {
+    prune_ = false;
+    std::erase_if(running_, [](Component* c) {
+      if (c->isActiveAndEnabled()) return false;
+      c->running_ = false;  // it joins again when it is enabled on an active object
+      return true;
+    });
   }
+  // Those registered during the pass wait for the next frame.
+  const uint64_t registered = nextSeq_;
+  inPass_ = true;
+  for (next_ = 0; next_ < running_.size();) {
+    Component* c = running_[next_++];
+    if (c->updateSeq_ < registered && c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+  inPass_ = false;
+}
+
+size_t UpdateLists::updating() const {
+  size_t n = 0;
+  for (const Component* c : running_)
+    if (c->started_ && c->isActiveAndEnabled()) ++n;
+  return n;
 }
 
 void UpdateLists::fixedUpdate() {

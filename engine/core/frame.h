@@ -3,6 +3,7 @@
 // them, with the other steps of a frame, in the order written at the top of frame.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,11 @@ class Component;
 
 /// Components by the hooks they override, in registration order. A removed one leaves an empty
 /// place until `compact` (the end of the frame), so removal is constant time.
+///
+/// The Update pass walks only the components that may be running: one joins that list (in its
+/// place in registration order) whenever it becomes enabled on an active object, and the pass
+/// drops those that stopped since the last pass before it begins, so inactive objects' components
+/// cost a frame nothing.
 class UpdateLists {
  public:
   /// Puts `c` on the lists of the hooks its class overrides.
@@ -26,9 +32,21 @@ class UpdateLists {
   void fixedUpdate();
   /// Closes the places removals left, when there are any.
   void compact();
+  /// How many components the next Update pass calls (started, active and enabled).
+  size_t updating() const;
+  /// Some component may have stopped (been disabled or deactivated).
+  void stopped() { prune_ = true; }
 
  private:
+  /// Puts `c` on the list of those that may be running, if it has an Update.
+  void join(Component& c);
+
   std::vector<Component*> updateList_;
+  std::vector<Component*> running_;  // of updateList_, those that may be running, in its order
+  uint64_t nextSeq_ = 1;             // the next registration's number
+  size_t next_ = 0;                  // during the Update pass: the place in running_ visited next
+  bool inPass_ = false;
+  bool prune_ = false;
   std::vector<Component*> fixedList_;
   std::vector<Component*> pendingStart_;
   bool dirty_ = false;

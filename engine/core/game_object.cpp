@@ -15,13 +15,28 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+namespace {
+WorldPose below(const WorldPose& up, const Transform& t) {
+  return {up.position + rotateZ(Vector3::scale(up.scale, t.localPosition), up.rotationZ),
+          t.localRotationZ + up.rotationZ, Vector3::scale(up.scale, t.localScale)};
+}
+}  // namespace
+
 WorldPose Transform::worldPose() const {
   // One walk up the parent chain for all three (each alone would walk it again per level).
   const Transform* p = parent();
   if (!p) return {localPosition, localRotationZ, localScale};
-  const WorldPose up = p->worldPose();
-  return {up.position + rotateZ(Vector3::scale(up.scale, localPosition), up.rotationZ),
-          localRotationZ + up.rotationZ, Vector3::scale(up.scale, localScale)};
+  return below(p->worldPose(), *this);
+}
+
+const WorldPose& Transform::worldPoseIn(uint64_t pass) const {
+  if (posePass_ != pass) {
+    const Transform* p = parent();
+    pose_ = p ? below(p->worldPoseIn(pass), *this)
+              : WorldPose{localPosition, localRotationZ, localScale};
+    posePass_ = pass;
+  }
+  return pose_;
 }
 
 float Transform::rotationZ() const {

@@ -34,6 +34,10 @@ class Transform {
 
   /// World position, rotation and scale together (parent transforms applied).
   WorldPose worldPose() const;
+  /// worldPose, worked out once for each `pass` (a number the caller never reuses once anything
+  /// may have moved) and kept for the objects below: a pass over many objects under shared
+  /// parents walks each parent once.
+  const WorldPose& worldPoseIn(uint64_t pass) const;
   /// World position (parent transforms applied).
   Vector3 position() const;
   void setPosition(Vector3 world);
@@ -51,6 +55,8 @@ class Transform {
 
  private:
   GameObject& owner_;
+  mutable uint64_t posePass_ = 0;  // the pass `pose_` was worked out in
+  mutable WorldPose pose_;
 };
 
 /// A named node of the hierarchy with components. Owned by its parent or by a scene root list.

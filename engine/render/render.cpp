@@ -33,6 +33,30 @@ float screenW() {
 float screenH() {
   return static_cast<float>(Engine::current().screen().height);
 }
+
+/// World to screen pixels through one camera, worked out once for a whole frame.
+struct ScreenMap {
+  ScreenMap(Vector3 eye, float orthographicSize, ScreenSize screen)
+      : eye(eye),
+        centreX(static_cast<float>(screen.width) * 0.5f),
+        centreY(static_cast<float>(screen.height) * 0.5f),
+        perUnit(centreY / orthographicSize) {}
+  Vector3 operator()(Vector3 w) const {
+    return {centreX + (w.x - eye.x) * perUnit, centreY - (w.y - eye.y) * perUnit, w.z};
+  }
+  Vector3 eye;
+  float centreX, centreY, perUnit;
+};
+
+/// RectTransform::screenRect for a rectangle whose object stands at `w`.
+Rect screenRectAt(const RectTransform& r, const WorldPose& w, ScreenSize screen) {
+  Rect out;
+  out.w = r.width * std::abs(w.scale.x);
+  out.h = r.height * std::abs(w.scale.y);
+  out.x = static_cast<float>(screen.width) * 0.5f + w.position.x - out.w * 0.5f;
+  out.y = static_cast<float>(screen.height) * 0.5f - w.position.y - out.h * 0.5f;
+  return out;
+}
 }  // namespace
 
 std::span<const std::string_view> enumNames(Shape) {
@@ -72,9 +96,7 @@ Vector3 Camera::screenToWorld(float px, float py) const {
 }
 
 Vector3 Camera::worldToScreen(Vector3 w) const {
-  Vector3 p = transform().position();
-  float perUnit = (screenH() * 0.5f) / orthographicSize;
-  return {screenW() * 0.5f + (w.x - p.x) * perUnit, screenH() * 0.5f - (w.y - p.y) * perUnit, w.z};
+  return ScreenMap(transform().position(), orthographicSize, Engine::current().screen())(w);
 }
 
 void Camera::describe(Inspector& in) {
@@ -87,6 +109,11 @@ MeshRenderer::MeshRenderer() {
 }
 MeshRenderer::~MeshRenderer() {
   if (Engine* e = Engine::currentOrNull()) e->renderer().remove(*this);
+}
+
+void MeshRenderer::OnEnable() {
+  if (slot_ == UINT32_MAX) return;  // made without an engine
+  if (Engine* e = Engine::currentOrNull()) e->renderer().enlist(*this);
 }
 
 Aabb MeshRenderer::worldBounds() const {
@@ -132,7 +159,20 @@ void Renderer::add(MeshRenderer& m) {
 }
 void Renderer::remove(MeshRenderer& m) {
   leave(m, m.slot_, meshes_);
+  if (m.listed_) {
+    m.listed_ = false;
+    auto it = std::find_if(meshOrder_.begin(), meshOrder_.end(),
+                           [&m](const MeshKey& k) { return k.mesh == &m; });
+    if (it != meshOrder_.end()) meshOrder_.erase(it);
+  }
   dirty_ = true;
+}
+void Renderer::enlist(MeshRenderer& m) {
+  if (m.listed_ || m.slot_ >= meshes_.size() || meshes_[m.slot_] != &m) return;
+  m.listed_ = true;
+  // The next frame's sort moves it to its place.
+  meshOrder_.push_back(
+      {&m, m.gameObject().hierarchyOrder(), m.slot_, 0, {}, 0, false, m.shape, 0, m.color});
 }
 void Renderer::addUi(Component& c, UiKind kind, uint32_t& slot) {
   slot = static_cast<uint32_t>(ui_.size());
@@ -184,9 +224,15 @@ void Renderer::refresh() {
     return oa != ob ? oa < ob : a->slot_ < b->slot_;
   });
 
-  meshOrder_.clear();
+  // Meshes that may show keep their place; their keys follow the new numbering. One that
+  // became active without passing OnEnable (an object moved under an active parent, say)
+  // joins here.
+  for (MeshKey& k : meshOrder_) {
+    k.order = k.mesh->gameObject().hierarchyOrder();
+    k.slot = k.mesh->slot_;
+  }
   for (MeshRenderer* m : meshes_)
-    meshOrder_.push_back({m, m->gameObject().hierarchyOrder(), m->worldBounds().min.z, {}, 0});
+    if (!m->listed_ && m->isActiveAndEnabled()) enlist(*m);
 
   uiOrder_.clear();
   for (const UiEntry& e : ui_) {
@@ -234,63 +280,44 @@ void Renderer::render() {
   }
   if (resort) sortUi();
 
+  ++posePass_;  // nothing moves while the frame is laid out
   list_.clear();
   Camera* cam = mainCamera();
   list_.setFrame(engine_.screen(), cam ? cam->backgroundColor : Color{0, 0, 0, 1});
-  const Aabb view = cam ? cam->viewBounds() : Aabb{};
-  for (MeshKey& k : meshOrder_) {
-    MeshRenderer& m = *k.mesh;
-    if (!cam || !m.isActiveAndEnabled()) {
-      m.visible_ = false;
-      continue;
-    }
-    const WorldPose w = m.transform().worldPose();
-    k.bounds = m.boundsAt(w);
-    k.rotation = w.rotationZ;
-    k.depth = k.bounds.min.z;
-    m.visible_ = k.bounds.overlaps(view);
-  }
-  // Far to near (equal depths in hierarchy order). The order changes little from frame to
-  // frame, so an insertion sort over last frame's order is close to one pass.
-  auto before = [](const MeshKey& a, const MeshKey& b) {
-    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-  };
-  for (size_t i = 1; i < meshOrder_.size(); ++i) {
-    MeshKey k = meshOrder_[i];
-    size_t j = i;
-    for (; j > 0 && before(k, meshOrder_[j - 1]); --j) meshOrder_[j] = meshOrder_[j - 1];
-    meshOrder_[j] = k;
-  }
-  const Rect screen{0, 0, screenW(), screenH()};
+  placeMeshes(cam);
+  const ScreenSize size = engine_.screen();
+  const Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+  const ScreenMap toScreen(cam ? cam->transform().position() : Vector3{},
+                           cam ? cam->orthographicSize : 1, size);
   for (const MeshKey& k : meshOrder_) {
-    const MeshRenderer& m = *k.mesh;
-    if (!m.visible_) continue;
+    if (!k.visible) continue;
     const Aabb& b = k.bounds;
-    const Vector3 tl = cam->worldToScreen({b.min.x, b.max.y, b.min.z});
-    const Vector3 br = cam->worldToScreen({b.max.x, b.min.y, b.min.z});
+    const Vector3 tl = toScreen({b.min.x, b.max.y, b.min.z});
+    const Vector3 br = toScreen({b.max.x, b.min.y, b.min.z});
     DrawItem& d = list_.push();
     d.kind = DrawItem::Kind::Mesh;
     d.rect = {tl.x, tl.y, br.x - tl.x, br.y - tl.y};
     d.rotation = k.rotation;
     d.depth = b.min.z;
     d.layer = INT_MIN;
-    d.shape = m.shape;
-    d.color = m.color;
-    d.sprite = m.art.handle;
+    d.shape = k.shape;
+    d.color = k.color;
+    d.sprite = k.sprite;
     d.fill = 1;
     d.fillMethod = FillMethod::Horizontal;
     d.text.clear();
     d.fontSize = 0;
     d.alignment = TextAnchor::MiddleCenter;
     d.clip = screen;
-    d.source = &m;
+    d.source = k.mesh;
   }
   // UI over every mesh, by canvas sorting order, then hierarchy order.
   for (const UiCache& u : uiOrder_) {
     if (u.kind == UiKind::Button || !u.rect || !u.component->isActiveAndEnabled()) continue;
     DrawItem& d = list_.push();
-    d.rect = u.rect->screenRect();
-    d.rotation = u.component->transform().rotationZ();
+    const WorldPose& w = u.component->transform().worldPoseIn(posePass_);
+    d.rect = screenRectAt(*u.rect, w, size);
+    d.rotation = w.rotationZ;
     d.depth = 0;
     d.layer = u.layer;
     d.shape = Shape::Quad;
@@ -322,6 +349,44 @@ void Renderer::render() {
               : txt.fontSize;
       d.alignment = txt.alignment;
     }
+  }
+}
+
+void Renderer::placeMeshes(const Camera* cam) {
+  const Aabb view = cam ? cam->viewBounds() : Aabb{};
+  size_t kept = 0;
+  for (size_t i = 0; i < meshOrder_.size(); ++i) {
+    MeshKey& k = meshOrder_[i];
+    MeshRenderer& m = *k.mesh;
+    if (!m.isActiveAndEnabled()) {  // gone: it joins again when it is enabled
+      m.visible_ = false;
+      m.listed_ = false;
+      continue;
+    }
+    k.visible = false;
+    if (cam) {
+      const WorldPose& w = m.transform().worldPoseIn(posePass_);
+      k.bounds = m.boundsAt(w);
+      k.rotation = w.rotationZ;
+      k.depth = k.bounds.min.z;
+      k.visible = k.bounds.overlaps(view);
+      k.shape = m.shape;
+      k.sprite = m.art.handle;
+      k.color = m.color;
+    }
+    m.visible_ = k.visible;
+    if (kept != i) meshOrder_[kept] = k;
+    ++kept;
+  }
+  meshOrder_.resize(kept);
+  // The order changes little from frame to frame, so an insertion sort over last frame's order
+  // is close to one pass.
+  for (size_t i = 1; i < meshOrder_.size(); ++i) {
+    if (!paintsBefore(meshOrder_[i], meshOrder_[i - 1])) continue;
+    MeshKey k = meshOrder_[i];
+    size_t j = i;
+    for (; j > 0 && paintsBefore(k, meshOrder_[j - 1]); --j) meshOrder_[j] = meshOrder_[j - 1];
+    meshOrder_[j] = k;
   }
 }
 

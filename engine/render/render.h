@@ -69,12 +69,15 @@ class MeshRenderer final : public Component {
   Aabb worldBounds() const;
   /// The bounds it has when its object stands at `pose`.
   Aabb boundsAt(const WorldPose& pose) const;
+  /// Puts it on the renderer's list of what may show.
+  void OnEnable() override;
   void describe(Inspector& in) override;
   std::string_view className() const override { return "MeshRenderer"; }
 
  private:
   friend class Renderer;
   bool visible_ = false;
+  bool listed_ = false;  // on the renderer's list of what may show
   uint32_t slot_ = UINT32_MAX;
 };
 
@@ -83,7 +86,12 @@ class MeshRenderer final : public Component {
 /// only when the hierarchy changed shape.
 ///
 /// "Visible" is enabled, active in the hierarchy and overlapping the main camera's view. The
-/// lists are numbered and sorted again only when `Engine::structureVersion` moved. A label's font
+/// lists are numbered and sorted again only when `Engine::structureVersion` moved. A frame
+/// visits only the mesh renderers that may show: each joins that list when it is enabled on an
+/// active object (OnEnable) and leaves it on the first frame that finds it inactive or disabled,
+/// so a scene's hidden meshes cost a frame nothing. The list stays sorted far to near (ties in
+/// hierarchy order, then in order of creation) from frame to frame, so a frame's sort is one
+/// pass unless something moved in depth, joined or was re-parented. A label's font
 /// size follows its rectangle's drawn scale (`fontSize` times the drawn height over the declared
 /// one), so a panel's grow-in grows its texts. The draw list's screen and clear colour are set
 /// every frame: the engine's screen and the main camera's background (black without a camera).
@@ -113,6 +121,8 @@ class Renderer {
   void remove(Camera& c);
   void add(MeshRenderer& m);
   void remove(MeshRenderer& m);
+  /// Puts `m` on the list of what may show (it is enabled on an active object).
+  void enlist(MeshRenderer& m);
   enum class UiKind : uint8_t { Image, Text, Button };
   void addUi(Component& c, UiKind kind, uint32_t& slot);
   void removeUi(Component& c, uint32_t& slot);
@@ -134,12 +144,25 @@ class Renderer {
   };
   struct MeshKey {
     MeshRenderer* mesh;
-    uint32_t order;
+    uint32_t order;  // the object's hierarchy order
+    uint32_t slot;   // the renderer's place in meshes_ (order of creation)
     float depth;
     Aabb bounds;     // this frame's, when visible
     float rotation;  // this frame's world rotation
+    // This frame's look, kept beside the order so the draw list is written from this list alone.
+    bool visible = false;
+    Shape shape = Shape::Box;
+    uint32_t sprite = 0;
+    Color color;
   };
+  /// Far to near, equal depths in hierarchy order, then in order of creation.
+  static bool paintsBefore(const MeshKey& a, const MeshKey& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.order != b.order ? a.order < b.order : a.slot < b.slot;
+  }
   void refresh();
+  /// Updates the showing meshes' bounds and visibility, drops those gone, and sorts the rest.
+  void placeMeshes(const Camera* cam);
   void sortUi();
   /// A showing Image marked `blocksTaps`: a modal layer.
   static bool isModalLayer(const UiCache& u);
@@ -151,9 +174,10 @@ class Renderer {
   std::vector<UiEntry> ui_;
   bool dirty_ = true;
   uint64_t seenVersion_ = 0;
+  uint64_t posePass_ = 0;  // numbers each frame's walk of world poses (Transform::worldPoseIn)
   // Caches built by refresh().
   std::vector<Camera*> camerasInOrder_;
-  std::vector<MeshKey> meshOrder_;  // kept sorted far to near between frames
+  std::vector<MeshKey> meshOrder_;  // the meshes that may show, kept sorted far to near
   std::vector<UiCache> uiOrder_;    // sorted by (layer, hierarchy order)
   DrawList list_;
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -75,6 +77,114 @@ TEST_F(RenderTest, MeshesInViewPaintFarToNearAndReportVisible) {
   frame();
   EXPECT_TRUE(engine.drawList().empty());
   EXPECT_FALSE(find("far").GetComponent<MeshRenderer>()->isVisible());
+}
+
+// The order a fresh sort gives: every mesh renderer in hierarchy order (an object's own in the
+// order they were added), those that show, stably sorted far to near.
+std::vector<const Component*> freshMeshOrder(const Engine& engine) {
+  std::vector<const MeshRenderer*> all;
+  engine.forEachObject([&](GameObject& o) {
+    for (const auto& c : o.components())
+      if (const auto* m = dynamic_cast<const MeshRenderer*>(c.get())) all.push_back(m);
+    return true;
+  });
+  const Aabb view = Camera::main()->viewBounds();
+  std::erase_if(all, [&](const MeshRenderer* m) {
+    return !m->isActiveAndEnabled() || !m->worldBounds().overlaps(view);
+  });
+  std::stable_sort(all.begin(), all.end(), [](const MeshRenderer* a, const MeshRenderer* b) {
+    return a->worldBounds().min.z > b->worldBounds().min.z;
+  });
+  return {all.begin(), all.end()};
+}
+
+TEST_F(RenderTest, TheDrawListFollowsChangesAsAFreshSortWould) {
+  // Objects under a few parents, some with two renderers, many at equal depths; each step
+  // (de)activates, disables, moves in depth or out of view, re-parents, destroys or adds some.
+  constexpr int kObjects = 40;
+  engine.registerScene("A", [](Scene& s) {
+    GameObject& cam = s.create("cam");
+    cam.transform().localPosition = {0, 0, -10};
+    cam.AddComponent<Camera>();
+    for (int i = 0; i < kObjects; ++i) {
+      GameObject& o = i < 4 ? s.create("p" + std::to_string(i))
+                            : s.findPath("p" + std::to_string(i % 4))->addChild("o");
+      o.transform().localPosition = {static_cast<float>(i % 3) - 1, 0, static_cast<float>(i % 4)};
+      o.AddComponent<MeshRenderer>();
+      if (i % 5 == 0) o.AddComponent<MeshRenderer>();
+    }
+  });
+  engine.start("A");
+  std::vector<GameObject*> objects;
+  auto collect = [&] {
+    objects.clear();
+    engine.forEachObject([&](GameObject& o) {
+      if (!o.GetComponent<Camera>()) objects.push_back(&o);
+      return true;
+    });
+  };
+  // Compared right after the renderer, before the frame's destroys take their objects away.
+  std::vector<const Component*> painted, fresh;
+  std::vector<std::pair<const MeshRenderer*, bool>> visible;
+  engine.addFrameSystem([&] {
+    painted.clear();
+    for (const DrawItem& d : engine.drawList()) painted.push_back(d.source);
+    fresh = freshMeshOrder(engine);
+    visible.clear();
+    engine.forEachObject([&](GameObject& o) {
+      for (const auto& c : o.components())
+        if (const auto* m = dynamic_cast<const MeshRenderer*>(c.get()))
+          visible.emplace_back(m, m->isVisible());
+      return true;
+    });
+  });
+  std::mt19937 rng(19);
+  auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+  int drawn = 0;
+  for (int step = 0; step < 300; ++step) {
+    collect();
+    for (int change = 0; change < 3 && !objects.empty(); ++change) {
+      GameObject& o = *objects[pick(objects.size())];
+      switch (pick(7)) {
+        case 0:
+          o.SetActive(!o.activeSelf());
+          break;
+        case 1: {
+          auto* m = o.GetComponent<MeshRenderer>();
+          if (m) m->setEnabled(!m->enabled());
+          break;
+        }
+        case 2:
+          o.transform().localPosition.z = static_cast<float>(pick(4)) - 1;
+          break;
+        case 3:
+          o.transform().localPosition.x = pick(4) == 0 ? 40.0f : 0.5f;
+          break;
+        case 4: {
+          GameObject* to = pick(4) == 0 ? nullptr : objects[pick(objects.size())];
+          bool cycle = false;
+          for (GameObject* p = to; p; p = p->parent()) cycle |= p == &o;
+          if (!cycle) o.setParent(to);
+          break;
+        }
+        case 5:
+          GameObject::Destroy(o);
+          break;
+        default: {
+          GameObject& n = o.addChild("n");
+          n.transform().localPosition.z = static_cast<float>(pick(4)) - 1;
+          n.AddComponent<MeshRenderer>();
+        }
+      }
+    }
+    frame();
+    ASSERT_EQ(painted, fresh) << "step " << step;
+    for (const auto& [m, shows] : visible)
+      EXPECT_EQ(shows, std::find(painted.begin(), painted.end(), m) != painted.end())
+          << "step " << step;
+    drawn += static_cast<int>(painted.size());
+  }
+  EXPECT_GT(drawn, 300);  // the scene kept showing things
 }
 
 TEST_F(RenderTest, UiPaintsOverMeshesByCanvasOrderWithTextImageFillAndClip) {
