@@ -20,6 +20,9 @@ class FontSource {
  public:
   virtual ~FontSource() = default;
   virtual const FontFace& labelFace() = 0;
+  /// Starts looking the face up on another thread, where the source can, so the lookup runs
+  /// while the game starts; `labelFace` then waits for it. The window calls it once it is open.
+  virtual void prefetch() {}
 };
 
 /// A source without fonts: labels are not drawn (one warning when first asked).

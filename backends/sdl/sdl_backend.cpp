@@ -106,6 +106,9 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const WindowSettings& settings, std
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(b->renderer_, &info) == 0)
     b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The font lookup (fontconfig reading its configuration, some milliseconds) runs while the
+  // game boots; started before the window, it would slow the X set-up that reads its tables.
+  if (settings.fonts) settings.fonts->prefetch();
   b->painter_ = std::make_unique<Painter>(b->renderer_, settings.assets,
                                           settings.fonts ? *settings.fonts : noFonts());
   return b;

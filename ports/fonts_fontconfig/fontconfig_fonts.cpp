@@ -4,6 +4,11 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/platform/log.h"
 
@@ -48,11 +53,19 @@ FontFace faceOf(FcPattern* font) {
   return face;
 }
 
-FontFace findFace() {
-  FontFace best;
+// The face, and the warnings to log when it is first asked for (the lookup may run on another
+// thread; the log stays in the order the game asks).
+struct Found {
+  FontFace face;
+  std::vector<std::string> warnings;
+};
+
+Found findFace() {
+  Found found;
+  FontFace& best = found.face;
   if (!FcInit()) {
-    engine::Log::warning("fontconfig cannot start: labels are not drawn");
-    return best;
+    found.warnings.push_back("fontconfig cannot start: labels are not drawn");
+    return found;
   }
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
@@ -87,18 +100,53 @@ FontFace findFace() {
   }
   FcPatternDestroy(pattern);
   if (best.file.empty())
-    engine::Log::warning("no font found through fontconfig: labels are not drawn");
+    found.warnings.push_back("no font found through fontconfig: labels are not drawn");
   else if (!best.coversChinese)
-    engine::Log::warning(
+    found.warnings.push_back(
         "no installed font covers Chinese (install fonts-wqy-microhei); labels use " + best.file);
-  return best;
+  return found;
+}
+
+// The one lookup of the process: started early by `prefetch` or done when first asked for.
+struct Lookup {
+  std::mutex mutex;
+  std::thread thread;
+  bool started = false;
+  Found found;
+  std::optional<FontFace> face;
+  ~Lookup() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+Lookup& lookup() {
+  static Lookup l;
+  return l;
 }
 
 }  // namespace
 
+void FontconfigFonts::prefetch() {
+  Lookup& l = lookup();
+  std::lock_guard<std::mutex> hold(l.mutex);
+  if (l.started) return;
+  l.started = true;
+  l.thread = std::thread([&l] { l.found = findFace(); });
+}
+
 const FontFace& labelFace() {
-  static const FontFace face = findFace();
-  return face;
+  Lookup& l = lookup();
+  std::lock_guard<std::mutex> hold(l.mutex);
+  if (!l.face) {
+    if (l.thread.joinable())
+      l.thread.join();
+    else if (!l.started)
+      l.found = findFace();
+    l.started = true;
+    for (const std::string& w : l.found.warnings) engine::Log::warning(w);
+    l.face = l.found.face;
+  }
+  return *l.face;
 }
 
 const FontFace& FontconfigFonts::labelFace() {

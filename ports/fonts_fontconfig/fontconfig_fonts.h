@@ -13,6 +13,7 @@ const FontFace& labelFace();
 class FontconfigFonts final : public FontSource {
  public:
   const FontFace& labelFace() override;
+  void prefetch() override;
 };
 FontSource& fontconfigFonts();
 

@@ -58,3 +58,17 @@ TEST_F(SoftwareTarget, TheFaceIsLookedUpOnceWhenTheFirstLabelIsDrawn) {
 }
 
 }  // namespace
+
+// The window starts the lookup as soon as it is open; asking for the face waits for that one
+// lookup, and asking again (or starting again) finds the same face.
+TEST(FontconfigFonts, APrefetchedLookupIsTheOneLookup) {
+  sdl::FontSource& fonts = sdl::fontconfigFonts();
+  fonts.prefetch();
+  fonts.prefetch();
+  const sdl::FontFace& face = fonts.labelFace();
+  EXPECT_EQ(&face, &fonts.labelFace());
+  EXPECT_EQ(&face, &sdl::labelFace());
+  fonts.prefetch();
+  EXPECT_EQ(&face, &fonts.labelFace());
+  EXPECT_FALSE(face.file.empty());  // the build machine has fonts (scripts/setup.sh)
+}
