@@ -315,7 +315,7 @@ void Renderer::render() {
   for (const UiCache& u : uiOrder_) {
     if (u.kind == UiKind::Button || !u.rect || !u.component->isActiveAndEnabled()) continue;
     DrawItem& d = list_.push();
-    const WorldPose& w = u.component->transform().worldPoseIn(posePass_);
+    const WorldPose& w = u.component->gameObject().transform().worldPoseIn(posePass_);
     d.rect = screenRectAt(*u.rect, w, size);
     d.rotation = w.rotationZ;
     d.depth = 0;
@@ -365,7 +365,7 @@ void Renderer::placeMeshes(const Camera* cam) {
     }
     k.visible = false;
     if (cam) {
-      const WorldPose& w = m.transform().worldPoseIn(posePass_);
+      const WorldPose& w = m.gameObject().transform().worldPoseIn(posePass_);
       k.bounds = m.boundsAt(w);
       k.rotation = w.rotationZ;
       k.depth = k.bounds.min.z;
