@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/prefetch.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -355,7 +356,13 @@ void Renderer::render() {
 void Renderer::placeMeshes(const Camera* cam) {
   const Aabb view = cam ? cam->viewBounds() : Aabb{};
   size_t kept = 0;
-  for (size_t i = 0; i < meshOrder_.size(); ++i) {
+  const size_t n = meshOrder_.size();
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < n; ++i) {
+    // The renderers and their objects lie all over the heap: those a few places ahead are
+    // fetched while this one is worked out.
+    if (i + kAhead < n) prefetch(meshOrder_[i + kAhead].mesh, 3);
+    if (i + kAhead / 2 < n) prefetch(&meshOrder_[i + kAhead / 2].mesh->gameObject(), 3);
     MeshKey& k = meshOrder_[i];
     MeshRenderer& m = *k.mesh;
     if (!m.isActiveAndEnabled()) {  // gone: it joins again when it is enabled
