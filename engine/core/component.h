@@ -65,6 +65,8 @@ class Component : public Object {
   void setEnabled(bool on);
   /// Enabled, and its object active in the hierarchy.
   bool isActiveAndEnabled() const { return enabled_ && ownerActive_ && *ownerActive_; }
+  /// Destroyed, to be removed at the end of the frame (GetComponent no longer finds it).
+  bool destroying() const { return destroying_; }
 
   /// Runs `routine` until its first wait; it is resumed once per frame after Update and ends
   /// when this component's object is deactivated or destroyed.

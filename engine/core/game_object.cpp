@@ -29,13 +29,11 @@ WorldPose Transform::worldPose() const {
   return below(p->worldPose(), *this);
 }
 
-const WorldPose& Transform::worldPoseIn(uint64_t pass) const {
-  if (posePass_ != pass) {
-    const Transform* p = parent();
-    pose_ = p ? below(p->worldPoseIn(pass), *this)
-              : WorldPose{localPosition, localRotationZ, localScale};
-    posePass_ = pass;
-  }
+const WorldPose& Transform::poseFor(uint64_t pass) const {
+  const Transform* p = parent();
+  pose_ =
+      p ? below(p->worldPoseIn(pass), *this) : WorldPose{localPosition, localRotationZ, localScale};
+  posePass_ = pass;
   return pose_;
 }
 

@@ -37,7 +37,9 @@ class Transform {
   /// worldPose, worked out once for each `pass` (a number the caller never reuses once anything
   /// may have moved) and kept for the objects below: a pass over many objects under shared
   /// parents walks each parent once.
-  const WorldPose& worldPoseIn(uint64_t pass) const;
+  const WorldPose& worldPoseIn(uint64_t pass) const {
+    return posePass_ == pass ? pose_ : poseFor(pass);
+  }
   /// World position (parent transforms applied).
   Vector3 position() const;
   void setPosition(Vector3 world);
@@ -54,6 +56,7 @@ class Transform {
   Transform* Find(std::string_view childName) const;
 
  private:
+  const WorldPose& poseFor(uint64_t pass) const;  // works out pose_ for `pass`
   GameObject& owner_;
   mutable uint64_t posePass_ = 0;  // the pass `pose_` was worked out in
   mutable WorldPose pose_;

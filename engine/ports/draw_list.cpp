@@ -11,9 +11,4 @@ Rect Rect::intersect(const Rect& o) const {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-DrawItem& DrawList::push() {
-  if (count_ == items_.size()) items_.emplace_back();
-  return items_[count_++];
-}
-
 }  // namespace engine

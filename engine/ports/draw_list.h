@@ -82,7 +82,10 @@ class DrawList {
   const DrawItem* end() const { return items_.data() + count_; }
   void clear() { count_ = 0; }
   /// The next slot, holding whatever an earlier frame left there: set every field.
-  DrawItem& push();
+  DrawItem& push() {
+    if (count_ == items_.size()) items_.emplace_back();
+    return items_[count_++];
+  }
 
   /// The screen the items are laid out on, in pixels.
   const ScreenSize& screen() const { return screen_; }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/prefetch.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -315,7 +316,7 @@ void Renderer::render() {
   for (const UiCache& u : uiOrder_) {
     if (u.kind == UiKind::Button || !u.rect || !u.component->isActiveAndEnabled()) continue;
     DrawItem& d = list_.push();
-    const WorldPose& w = u.component->transform().worldPoseIn(posePass_);
+    const WorldPose& w = u.component->gameObject().transform().worldPoseIn(posePass_);
     d.rect = screenRectAt(*u.rect, w, size);
     d.rotation = w.rotationZ;
     d.depth = 0;
@@ -355,7 +356,13 @@ void Renderer::render() {
 void Renderer::placeMeshes(const Camera* cam) {
   const Aabb view = cam ? cam->viewBounds() : Aabb{};
   size_t kept = 0;
-  for (size_t i = 0; i < meshOrder_.size(); ++i) {
+  const size_t n = meshOrder_.size();
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < n; ++i) {
+    // The renderers and their objects lie all over the heap: those a few places ahead are
+    // fetched while this one is worked out.
+    if (i + kAhead < n) prefetch(meshOrder_[i + kAhead].mesh, 3);
+    if (i + kAhead / 2 < n) prefetch(&meshOrder_[i + kAhead / 2].mesh->gameObject(), 3);
     MeshKey& k = meshOrder_[i];
     MeshRenderer& m = *k.mesh;
     if (!m.isActiveAndEnabled()) {  // gone: it joins again when it is enabled
@@ -365,7 +372,7 @@ void Renderer::placeMeshes(const Camera* cam) {
     }
     k.visible = false;
     if (cam) {
-      const WorldPose& w = m.transform().worldPoseIn(posePass_);
+      const WorldPose& w = m.gameObject().transform().worldPoseIn(posePass_);
       k.bounds = m.boundsAt(w);
       k.rotation = w.rotationZ;
       k.depth = k.bounds.min.z;

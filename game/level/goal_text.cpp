@@ -90,7 +90,13 @@ void GoalText::Update() {
 }
 
 void GoalText::refresh() {
-  engine::Text* label = gameObject().GetComponent<engine::Text>();
+  // The label found last stays the object's first text while it lives: components only join at
+  // the end of the list.
+  engine::Text* label = label_.get();
+  if (!label || label->destroying()) {
+    label = gameObject().GetComponent<engine::Text>();
+    label_ = label;
+  }
   if (!label) return;
   const GoalFigures now = goalFigures(figure, kind);
   static const std::string kFigureAlone = "{0}";

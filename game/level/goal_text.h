@@ -10,7 +10,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "game/common/item_kind.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
@@ -61,6 +66,7 @@ class GoalText final : public engine::Component {
 
  private:
   void refresh();
+  engine::Ref<engine::Text> label_;      // the object's text, as last looked up
   bool written_ = false;                 // the label shows `shown_` through `format_`
   const std::string* format_ = nullptr;  // the language's text last used
   std::array<int, 3> shown_{};           // the figures last written

@@ -13,6 +13,7 @@
 #include "engine/ui/ui.h"
 #include "game/level/accuracy.h"
 #include "game/level/button_effects.h"
+#include "game/level/goal_text.h"
 #include "game/level/ui_manager.h"
 #include "game/publisher/reward_controller.h"
 #include "tests/support/line_log.h"
@@ -419,6 +420,27 @@ TEST(ButtonScaleEff, StandsStillAtTimeScaleZero) {
   w.engine.timeScale = 1;
   w.frames(1);
   EXPECT_NEAR(scaleX(w), held.x + 0.01f, 1e-5);
+}
+
+// ---- GoalText ----
+
+TEST(GoalText, WritesToTheTextThatTookTheDestroyedOnesPlace) {
+  engine::Text* first = nullptr;
+  engine::Text* second = nullptr;
+  World w([&](World&, engine::Scene& s) {
+    GameObject& o = s.create("Reached");
+    first = &o.AddComponent<engine::Text>();
+    o.AddComponent<game::GoalText>().figure = game::GoalFigure::Reached;
+  });
+  w.frames(1);
+  EXPECT_EQ(first->text, "0");
+  GameObject& o = first->gameObject();
+  GameObject::Destroy(*first);
+  second = &o.AddComponent<engine::Text>();
+  w.frames(1);  // the first text goes at the end of the frame
+  w.ui->AccuracyValue = 42;
+  w.frames(1);
+  EXPECT_EQ(second->text, "42");
 }
 
 }  // namespace
