@@ -50,7 +50,7 @@ std::string writeOnOff(const Options& o) {
 constexpr int kOptionCount = 19;
 
 // name, value, help ('\n': next line), default, default found at run time, replayed, read, written
-constexpr std::array<OptionSpec, kOptionCount> kOptions{{
+constexpr std::array<OptionRow, kOptionCount> kOptions{{
     {"--headless", "", "run without a window (fixed 1/60 s frames)", "window", nullptr, false,
      &setFlag<&Options::headless>, nullptr},
     {"--script", "FILE|-", "run the commands of FILE (or standard input)", "none", nullptr, false,
@@ -125,8 +125,8 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
      nullptr},
 }};
 
-const OptionSpec* findOption(std::string_view name) {
-  for (const OptionSpec& o : kOptions)
+const OptionRow* findOption(std::string_view name) {
+  for (const OptionRow& o : kOptions)
     if (o.name == name) return &o;
   return nullptr;
 }
@@ -136,13 +136,13 @@ constexpr size_t kSynopsisWidth = 89;
 // The help text of every option starts in this column (a longer name pushes it on).
 constexpr size_t kHelpColumn = 23;
 
-std::string spelled(const OptionSpec& o) {  // "--seed N"
+std::string spelled(const OptionRow& o) {  // "--seed N"
   return std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
 }
 
 }  // namespace
 
-std::span<const OptionSpec> optionTable() {
+std::span<const OptionRow> optionTable() {
   return kOptions;
 }
 
@@ -155,13 +155,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       inlineValue = a.substr(eq + 1);
       a = a.substr(0, eq);
     }
-    const OptionSpec* spec = findOption(a);
-    if (!spec) {
+    const OptionRow* entry = findOption(a);
+    if (!entry) {
       error = "unknown option " + a;
       return std::nullopt;
     }
     std::string value;
-    if (spec->value.empty()) {
+    if (entry->value.empty()) {
       if (inlineValue) {
         error = "option " + a + " takes no value";
         return std::nullopt;
@@ -174,7 +174,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       error = "option " + a + " needs a value";
       return std::nullopt;
     }
-    if (!spec->read(o, value)) {
+    if (!entry->read(o, value)) {
       error = "bad value for " + a + ": '" + value + "'";
       return std::nullopt;
     }
@@ -185,7 +185,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 void printUsage(std::ostream& out, const std::string& assetsDefault) {
   const std::string lead = "usage: fridgefill";
   std::string line = lead;
-  for (const OptionSpec& o : kOptions) {
+  for (const OptionRow& o : kOptions) {
     const std::string item = "[" + spelled(o) + "]";
     if (line.size() > lead.size() && line.size() + 1 + item.size() > kSynopsisWidth) {
       out << line << "\n";
@@ -194,7 +194,7 @@ void printUsage(std::ostream& out, const std::string& assetsDefault) {
     line += " " + item;
   }
   out << line << "\n\n";
-  for (const OptionSpec& o : kOptions) {
+  for (const OptionRow& o : kOptions) {
     std::string text(o.help);
     const std::string byDefault =
         o.defaultNow ? o.defaultNow(assetsDefault) : std::string(o.byDefault);

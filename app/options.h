@@ -36,7 +36,7 @@ struct Options {
 
 /// One option of the command line. The table of them drives the parser, the usage text and the
 /// replay line of a recording's header.
-struct OptionSpec {
+struct OptionRow {
   std::string_view name;   ///< "--seed"
   std::string_view value;  ///< what it takes ("N", "on|off"); "" for a flag
   /// What it does, as the usage text says; each '\n' starts a new line of the text.
@@ -58,7 +58,7 @@ struct OptionSpec {
 };
 
 /// Every option, in the order the usage text lists them.
-std::span<const OptionSpec> optionTable();
+std::span<const OptionRow> optionTable();
 
 /// Parses arguments (without the program name). On a bad option or value returns nothing and
 /// sets `error` to a one-line message naming it.

@@ -341,7 +341,7 @@ bool ScriptRunner::pressOn(GameObject& o, std::string_view selText, bool press, 
 }
 
 // name, arguments, frames, help, recorded, handler
-const CommandSpec ScriptRunner::kCommands[] = {
+const CommandRow ScriptRunner::kCommands[] = {
     {CommandId::Press, "press", "SEL", 2, "down SEL, then up SEL", false,
      &ScriptRunner::pressCommand},
     {CommandId::Down, "down", "SEL", 1, "press on SEL's collider, then one frame", true,
@@ -391,17 +391,17 @@ const CommandSpec ScriptRunner::kCommands[] = {
     {CommandId::Quit, "quit", "", 0, "stop (exit status 0)", true, &ScriptRunner::quitCommand},
 };
 
-std::span<const CommandSpec> commandTable() {
+std::span<const CommandRow> commandTable() {
   return ScriptRunner::kCommands;
 }
 
-const CommandSpec& command(CommandId id) {
+const CommandRow& command(CommandId id) {
   // The rows are in the order of CommandId (checked by the tests of the table).
   return commandTable()[static_cast<size_t>(id)];
 }
 
-const CommandSpec* findCommand(std::string_view name) {
-  for (const CommandSpec& c : commandTable())
+const CommandRow* findCommand(std::string_view name) {
+  for (const CommandRow& c : commandTable())
     if (c.name == name) return &c;
   return nullptr;
 }
@@ -409,7 +409,7 @@ const CommandSpec* findCommand(std::string_view name) {
 void printCommands(std::ostream& out) {
   constexpr size_t kHelpColumn = 23;  // as the options' help
   out << "script commands (--script), one a line ('#' starts a comment):\n";
-  for (const CommandSpec& c : commandTable()) {
+  for (const CommandRow& c : commandTable()) {
     std::string left = "  " + std::string(c.name);
     if (!c.arguments.empty()) left += " " + std::string(c.arguments);
     left += std::string(left.size() + 2 > kHelpColumn ? 2 : kHelpColumn - left.size(), ' ');
@@ -440,12 +440,12 @@ bool ScriptRunner::execute(std::string_view raw, int lineNo) {
   std::string_view t = trim(rest);
   if (t.empty() || t.front() == '#') return true;
   std::string_view cmd = word(rest);
-  const CommandSpec* spec = findCommand(cmd);
-  if (!spec) return fail(lineNo, "unknown command " + std::string(cmd));
-  return (this->*spec->run)(*spec, rest, lineNo);
+  const CommandRow* entry = findCommand(cmd);
+  if (!entry) return fail(lineNo, "unknown command " + std::string(cmd));
+  return (this->*entry->run)(*entry, rest, lineNo);
 }
 
-bool ScriptRunner::pressCommand(const CommandSpec& self, std::string_view rest, int lineNo) {
+bool ScriptRunner::pressCommand(const CommandRow& self, std::string_view rest, int lineNo) {
   std::string err;
   std::string sel(word(rest));
   Selection s = select(sel, err);
@@ -460,7 +460,7 @@ bool ScriptRunner::pressCommand(const CommandSpec& self, std::string_view rest, 
   return true;
 }
 
-bool ScriptRunner::clickCommand(const CommandSpec& self, std::string_view rest, int lineNo) {
+bool ScriptRunner::clickCommand(const CommandRow& self, std::string_view rest, int lineNo) {
   std::string err;
   std::string_view selText = word(rest);
   Selection s = select(selText, err);
@@ -476,7 +476,7 @@ bool ScriptRunner::clickCommand(const CommandSpec& self, std::string_view rest, 
   return true;
 }
 
-bool ScriptRunner::tapCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::tapCommand(const CommandRow&, std::string_view rest, int lineNo) {
   float x = 0, y = 0;
   if (!number(word(rest), x) || !number(word(rest), y)) return fail(lineNo, "tap needs X Y");
   // Down and up through the engine's picking, a frame each, as a finger would.
@@ -488,7 +488,7 @@ bool ScriptRunner::tapCommand(const CommandSpec&, std::string_view rest, int lin
   return true;
 }
 
-bool ScriptRunner::keyCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::keyCommand(const CommandRow&, std::string_view rest, int lineNo) {
   std::string_view k = word(rest), state = word(rest);
   std::optional<engine::Key> key = keyNamed(k);
   if (!key || (state != "down" && state != "up"))
@@ -497,21 +497,21 @@ bool ScriptRunner::keyCommand(const CommandSpec&, std::string_view rest, int lin
   return true;
 }
 
-bool ScriptRunner::touchCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::touchCommand(const CommandRow&, std::string_view rest, int lineNo) {
   float dx = 0, dy = 0;
   if (!number(word(rest), dx) || !number(word(rest), dy)) return fail(lineNo, "touch needs DX DY");
   engine_.queueTouchMove(dx, dy);
   return true;
 }
 
-bool ScriptRunner::framesCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::framesCommand(const CommandRow&, std::string_view rest, int lineNo) {
   long n = 0;
   if (!number(word(rest), n) || n < 0) return fail(lineNo, "frames needs a count");
   after(n);
   return true;
 }
 
-bool ScriptRunner::waitCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::waitCommand(const CommandRow&, std::string_view rest, int lineNo) {
   double s = 0;
   std::string_view v = word(rest);
   if (!number(v, s) || s < 0 || !std::isfinite(s)) return fail(lineNo, "wait needs seconds");
@@ -523,7 +523,7 @@ bool ScriptRunner::waitCommand(const CommandSpec&, std::string_view rest, int li
   return true;
 }
 
-bool ScriptRunner::callCommand(const CommandSpec& self, std::string_view rest, int lineNo) {
+bool ScriptRunner::callCommand(const CommandRow& self, std::string_view rest, int lineNo) {
   std::string err;
   std::string_view selText = word(rest), op = word(rest);
   std::string arg = unescape(trim(rest));
@@ -539,7 +539,7 @@ bool ScriptRunner::callCommand(const CommandSpec& self, std::string_view rest, i
   return true;
 }
 
-bool ScriptRunner::hostCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::hostCommand(const CommandRow&, std::string_view rest, int lineNo) {
   std::string_view method = word(rest);
   if (!game::findHostReport(method))
     return fail(lineNo, "unknown host report " + std::string(method));
@@ -547,19 +547,19 @@ bool ScriptRunner::hostCommand(const CommandSpec&, std::string_view rest, int li
   return true;
 }
 
-bool ScriptRunner::getCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::getCommand(const CommandRow&, std::string_view rest, int lineNo) {
   std::string_view selText = word(rest), field = word(rest);
   if (field.empty()) return fail(lineNo, "get needs SEL FIELD");
   return getField(selText, field, lineNo);
 }
 
-bool ScriptRunner::setCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::setCommand(const CommandRow&, std::string_view rest, int lineNo) {
   std::string_view selText = word(rest), field = word(rest);
   if (field.empty()) return fail(lineNo, "set needs SEL FIELD VALUE");
   return setField(selText, field, unescape(trim(rest)), lineNo);
 }
 
-bool ScriptRunner::prefCommand(const CommandSpec&, std::string_view rest, int) {
+bool ScriptRunner::prefCommand(const CommandRow&, std::string_view rest, int) {
   std::string_view keyText = rest;  // the rest of the line, blanks included
   std::string key = unescape(keyText);
   engine::PrefStore& p = engine_.prefs();
@@ -571,7 +571,7 @@ bool ScriptRunner::prefCommand(const CommandSpec&, std::string_view rest, int) {
   return true;
 }
 
-bool ScriptRunner::setprefCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::setprefCommand(const CommandRow&, std::string_view rest, int lineNo) {
   std::string key = unescape(word(rest));
   std::string_view type = word(rest);
   std::string value = unescape(type == "string" ? rest : trim(rest));
@@ -587,12 +587,12 @@ bool ScriptRunner::setprefCommand(const CommandSpec&, std::string_view rest, int
   return true;
 }
 
-bool ScriptRunner::echoCommand(const CommandSpec&, std::string_view rest, int) {
+bool ScriptRunner::echoCommand(const CommandRow&, std::string_view rest, int) {
   say(unescape(rest));
   return true;
 }
 
-bool ScriptRunner::activeCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::activeCommand(const CommandRow&, std::string_view rest, int lineNo) {
   std::string err;
   std::string_view selText = word(rest);
   Selection s = select(selText, err);
@@ -601,7 +601,7 @@ bool ScriptRunner::activeCommand(const CommandSpec&, std::string_view rest, int 
   return true;
 }
 
-bool ScriptRunner::textCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::textCommand(const CommandRow&, std::string_view rest, int lineNo) {
   std::string err;
   std::string_view selText = word(rest);
   Selection s = select(selText, err);
@@ -612,25 +612,25 @@ bool ScriptRunner::textCommand(const CommandSpec&, std::string_view rest, int li
   return true;
 }
 
-bool ScriptRunner::sceneCommand(const CommandSpec&, std::string_view, int) {
+bool ScriptRunner::sceneCommand(const CommandRow&, std::string_view, int) {
   engine::Scene* s = engine_.activeScene();
   say("scene = " + (s ? s->name() : std::string()));
   return true;
 }
 
-bool ScriptRunner::timescaleCommand(const CommandSpec&, std::string_view, int) {
+bool ScriptRunner::timescaleCommand(const CommandRow&, std::string_view, int) {
   say("timescale = " + engine::formatValue(engine_.timeScale));
   return true;
 }
 
-bool ScriptRunner::loadCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::loadCommand(const CommandRow&, std::string_view rest, int lineNo) {
   std::string_view name = trim(rest);
   if (!engine_.hasScene(name)) return fail(lineNo, "no scene " + std::string(name));
   engine_.loadScene(name);
   return true;
 }
 
-bool ScriptRunner::lsCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::lsCommand(const CommandRow&, std::string_view rest, int lineNo) {
   std::string_view selText = word(rest);
   if (selText.empty()) {
     for (engine::Scene* s : engine_.scenes())
@@ -644,7 +644,7 @@ bool ScriptRunner::lsCommand(const CommandSpec&, std::string_view rest, int line
   return true;
 }
 
-bool ScriptRunner::screenshotCommand(const CommandSpec&, std::string_view rest, int lineNo) {
+bool ScriptRunner::screenshotCommand(const CommandRow&, std::string_view rest, int lineNo) {
   std::string file(trim(rest));
   if (file.empty()) return fail(lineNo, "screenshot needs FILE");
   if (guard_) {
@@ -658,7 +658,7 @@ bool ScriptRunner::screenshotCommand(const CommandSpec&, std::string_view rest, 
   return true;
 }
 
-bool ScriptRunner::quitCommand(const CommandSpec&, std::string_view, int) {
+bool ScriptRunner::quitCommand(const CommandRow&, std::string_view, int) {
   done_ = true;
   return true;
 }

@@ -50,7 +50,7 @@ inline constexpr int kFramesFromArgument = -1;
 
 /// One command of the script language. The table of them drives the runner, the commands the
 /// session recorder writes and the command list of `--help`.
-struct CommandSpec {
+struct CommandRow {
   CommandId id;
   std::string_view name;       ///< the first word of its line
   std::string_view arguments;  ///< what follows it ("SEL", "X Y"); "" for none
@@ -60,15 +60,15 @@ struct CommandSpec {
   std::string_view help;  ///< what it does, as `--help` lists it
   bool recorded;          ///< the session recorder writes it
   /// Runs the command: `rest` is the line after the command's word.
-  bool (ScriptRunner::*run)(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool (ScriptRunner::*run)(const CommandRow& self, std::string_view rest, int lineNo);
 };
 
 /// Every command of the script language.
-std::span<const CommandSpec> commandTable();
+std::span<const CommandRow> commandTable();
 /// The row of `id`.
-const CommandSpec& command(CommandId id);
+const CommandRow& command(CommandId id);
 /// The command a line starting with `name` runs, or null.
-const CommandSpec* findCommand(std::string_view name);
+const CommandRow* findCommand(std::string_view name);
 /// The command list of `--help`: each command with its arguments and what it does.
 void printCommands(std::ostream& out);
 
@@ -106,32 +106,32 @@ class ScriptRunner final : public Driver {
   int status() const { return status_; }
 
  private:
-  friend std::span<const CommandSpec> commandTable();
-  static const CommandSpec kCommands[];
+  friend std::span<const CommandRow> commandTable();
+  static const CommandRow kCommands[];
 
   // The commands' handlers (rows of kCommands).
-  bool pressCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool clickCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool tapCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool keyCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool touchCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool framesCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool waitCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool callCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool hostCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool getCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool setCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool prefCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool setprefCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool echoCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool activeCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool textCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool sceneCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool timescaleCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool loadCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool lsCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool screenshotCommand(const CommandSpec& self, std::string_view rest, int lineNo);
-  bool quitCommand(const CommandSpec& self, std::string_view rest, int lineNo);
+  bool pressCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool clickCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool tapCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool keyCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool touchCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool framesCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool waitCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool callCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool hostCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool getCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool setCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool prefCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool setprefCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool echoCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool activeCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool textCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool sceneCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool timescaleCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool loadCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool lsCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool screenshotCommand(const CommandRow& self, std::string_view rest, int lineNo);
+  bool quitCommand(const CommandRow& self, std::string_view rest, int lineNo);
 
   /// Runs one command line (numbered `lineNo`). Returns false after an error (printed).
   bool execute(std::string_view line, int lineNo);

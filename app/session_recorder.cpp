@@ -27,7 +27,7 @@ std::string number(float v) {
 // both from the command table.
 Command scriptCommand(CommandId id, const std::string& arguments = {},
                       std::vector<std::string> notes = {}) {
-  const CommandSpec& c = command(id);
+  const CommandRow& c = command(id);
   return {std::string(c.name) + (arguments.empty() ? "" : " " + arguments), c.frames,
           std::move(notes)};
 }
@@ -163,7 +163,7 @@ std::vector<std::string> recordingHeader(const Options& options, uint64_t seed,
     replay += " " + std::string(option) + " " + shellQuoted(value);
   };
   // Every option the run depends on, where it differs from the default.
-  for (const OptionSpec& o : optionTable())
+  for (const OptionRow& o : optionTable())
     if (o.replayed && o.written(options) != o.written(defaults)) add(o.name, o.written(options));
   add("--script", file);
   const std::string save =

@@ -20,7 +20,7 @@ namespace {
 TEST(CommandTable, RowsFollowTheirIdsAndNameEachCommandOnce) {
   std::set<std::string_view> names;
   for (size_t i = 0; i < app::commandTable().size(); ++i) {
-    const app::CommandSpec& row = app::commandTable()[i];
+    const app::CommandRow& row = app::commandTable()[i];
     EXPECT_EQ(static_cast<size_t>(row.id), i) << row.name;
     EXPECT_EQ(&app::command(row.id), &row);
     EXPECT_EQ(app::findCommand(row.name), &row);
@@ -59,7 +59,7 @@ const std::map<std::string_view, std::string> kSampleLines = {
 
 TEST(CommandTable, EachCommandRunsTheFramesItsRowSays) {
   play_test::World w;
-  for (const app::CommandSpec& row : app::commandTable()) {
+  for (const app::CommandRow& row : app::commandTable()) {
     ASSERT_TRUE(kSampleLines.contains(row.name)) << "no sample line for " << row.name;
     const std::string& line = kSampleLines.at(row.name);
     const long before = w.engine.frameCount();
@@ -93,7 +93,7 @@ TEST(OptionTable, EveryOptionAReplayNeedsComesBackFromTheReplayLine) {
   app::Options options;
   options.frames = 5;  // neither of these changes what a replay does
   options.screenshot = "last.png";
-  for (const app::OptionSpec& o : app::optionTable()) {
+  for (const app::OptionRow& o : app::optionTable()) {
     if (!o.replayed) continue;
     ASSERT_NE(o.written, nullptr) << o.name << " is replayed but cannot be written back";
     ASSERT_TRUE(changed.contains(o.name)) << "no changed value for " << o.name;
@@ -115,7 +115,7 @@ TEST(OptionTable, EveryOptionAReplayNeedsComesBackFromTheReplayLine) {
     EXPECT_EQ(replay->seed, 77u);
     EXPECT_EQ(replay->script, "rec.txt");
     EXPECT_FALSE(replay->frames || !replay->screenshot.empty());
-    for (const app::OptionSpec& o : app::optionTable())
+    for (const app::OptionRow& o : app::optionTable())
       if (o.replayed) {
         EXPECT_EQ(o.written(*replay), o.written(made)) << o.name;
       }

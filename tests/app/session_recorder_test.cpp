@@ -301,12 +301,12 @@ TEST(Encoding, EveryCommandTheRecorderWritesReadsBackInTheRunner) {
   for (const std::string& l : s.lines()) {
     script += l + "\n";
     if (l.starts_with("#")) continue;
-    const app::CommandSpec* row = app::findCommand(l.substr(0, l.find(' ')));
+    const app::CommandRow* row = app::findCommand(l.substr(0, l.find(' ')));
     ASSERT_NE(row, nullptr) << l;
     EXPECT_TRUE(row->recorded) << l;
     written.insert(row->name);
   }
-  for (const app::CommandSpec& row : app::commandTable())
+  for (const app::CommandRow& row : app::commandTable())
     EXPECT_EQ(written.contains(row.name), row.recorded) << row.name << "\n" << script;
 
   play_test::World replay;

@@ -212,7 +212,7 @@ TEST(CommandLine, HelpListsEveryOptionAndEveryCommandOfTheTables) {
   auto r = runArgs({"--help"});
   ASSERT_EQ(r.status, 0);
   const std::string synopsis = r.out.substr(0, r.out.find("\n\n"));
-  for (const app::OptionSpec& o : app::optionTable()) {
+  for (const app::OptionRow& o : app::optionTable()) {
     std::string written(o.name);
     if (!o.value.empty()) written += " " + std::string(o.value);
     EXPECT_NE(synopsis.find("[" + written + "]"), std::string::npos) << written;
@@ -220,7 +220,7 @@ TEST(CommandLine, HelpListsEveryOptionAndEveryCommandOfTheTables) {
   }
   const size_t commands = r.out.find("\nscript commands");
   ASSERT_NE(commands, std::string::npos) << r.out;
-  for (const app::CommandSpec& c : app::commandTable()) {
+  for (const app::CommandRow& c : app::commandTable()) {
     std::string written(c.name);
     if (!c.arguments.empty()) written += " " + std::string(c.arguments);
     EXPECT_NE(r.out.find("\n  " + written + " ", commands), std::string::npos) << written;
