@@ -26,7 +26,9 @@ TTF_Font* FontSizes::at(int pixels, uint64_t frame) {
     }
   if (!face_) face_ = &fonts_.labelFace();
   if (failed_ || face_->file.empty()) return nullptr;
-  TTF_Font* font = TTF_OpenFontIndex(face_->file.c_str(), pixels, face_->index);
+  if (!file_) file_ = FontFile::open(face_->file);
+  SDL_RWops* rw = file_ ? file_->reader() : nullptr;
+  TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, pixels, face_->index) : nullptr;
   if (!font) {
     failed_ = true;
     engine::Log::warning("cannot open font " + face_->file + ": " + TTF_GetError());

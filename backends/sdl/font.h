@@ -4,9 +4,11 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "backends/sdl/font_file.h"
 #include "backends/sdl/font_source.h"
 
 namespace sdl {
@@ -14,7 +16,8 @@ namespace sdl {
 /// Opened sizes of the face `fonts` gives. The face is looked up when the first size is asked
 /// for and each size opened when first asked for, so a window starts without touching a font
 /// until it draws a label. Sizes not asked for in a while are closed once more than a few are
-/// open, so a label that grows through many sizes does not keep them all.
+/// open, so a label that grows through many sizes does not keep them all. Every size reads the
+/// one FontFile of the face.
 class FontSizes {
  public:
   explicit FontSizes(FontSource& fonts);
@@ -35,6 +38,7 @@ class FontSizes {
   };
   FontSource& fonts_;
   const FontFace* face_ = nullptr;  // asked for with the first size
+  std::unique_ptr<FontFile> file_;  // opened with the first size, closed after every size
   std::vector<Open> open_;
   bool failed_ = false;
 };

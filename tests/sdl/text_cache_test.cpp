@@ -5,7 +5,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "backends/sdl/font.h"
 #include "backends/sdl/painter.h"
 #include "ports/fonts_fontconfig/fontconfig_fonts.h"
 
@@ -55,6 +60,37 @@ TEST_F(SoftwareTarget, TheFaceIsLookedUpOnceWhenTheFirstLabelIsDrawn) {
   EXPECT_NE(cache.get(&fonts, "可乐", 30, 0, 0, 1).texture, nullptr);
   EXPECT_EQ(fonts.asked, 1);
   EXPECT_EQ(cache.fontSizesOpen(), 2u);  // each size opened when first drawn
+}
+
+/// A face of a file the test owns.
+class FileFonts final : public sdl::FontSource {
+ public:
+  explicit FileFonts(sdl::FontFace face) : face_(std::move(face)) {}
+  const sdl::FontFace& labelFace() override { return face_; }
+
+ private:
+  sdl::FontFace face_;
+};
+
+// Every size reads the face from one mapping of its file, taken with the first size: a size
+// opened after the file has gone still opens.
+TEST_F(SoftwareTarget, EverySizeOfTheFaceReadsTheOneMappingOfItsFile) {
+  const sdl::FontFace& system = sdl::labelFace();
+  ASSERT_FALSE(system.file.empty());
+  namespace fs = std::filesystem;
+  const fs::path copy = fs::temp_directory_path() / ("ff_font_" + std::to_string(getpid()));
+  fs::copy_file(system.file, copy, fs::copy_options::overwrite_existing);
+  FileFonts fonts({copy.string(), system.index, system.coversChinese});
+  {
+    sdl::FontSizes sizes(fonts);
+    ASSERT_NE(sizes.at(20, 0), nullptr);
+    fs::remove(copy);
+    EXPECT_NE(sizes.at(31, 1), nullptr);
+    EXPECT_NE(sizes.at(12, 2), nullptr);
+    EXPECT_EQ(sizes.openCount(), 3u);
+  }
+  std::error_code ignored;
+  fs::remove(copy, ignored);
 }
 
 }  // namespace
