@@ -2,9 +2,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/platform/log.h"
 #include "engine/platform/resources.h"
@@ -112,12 +110,10 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
   if (ec) key = file;
   if (auto alive = cache()[key].lock()) return alive;
 
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
+  const std::optional<std::string> bytes = Resources::readFile(file);
   auto clip = std::make_shared<AudioClip>();
   std::string error;
-  if (!in || !decodeWav(bytes.str(), *clip, error)) {
+  if (!bytes || !decodeWav(*bytes, *clip, error)) {
     Log::error("audio: cannot read clip " + std::string(path) + ": " +
                (error.empty() ? "unreadable file" : error));
     return nullptr;

@@ -53,11 +53,24 @@ std::string Resources::locate(std::string_view path, std::initializer_list<std::
 std::optional<std::string> Resources::loadText(std::string_view path) {
   std::string file = locate(path, {"", ".txt"});
   if (file.empty()) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
+  return readFile(file);
+}
+
+std::optional<std::string> Resources::readFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  const std::streamoff size = in.tellg();
+  if (size < 0 || !in.seekg(0)) {  // not a plain file: read it as a stream
+    in.clear();
+    std::ifstream again(file, std::ios::binary);
+    std::ostringstream ss;
+    ss << again.rdbuf();
+    if (!again) return std::nullopt;
+    return ss.str();
+  }
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (!in.read(bytes.data(), size)) return std::nullopt;
+  return bytes;
 }
 
 namespace {

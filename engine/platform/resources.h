@@ -25,6 +25,9 @@ class Resources {
   static const std::string& root();
   /// The text of a resource ("My/lang" finds My/lang, My/lang.txt), or nothing.
   static std::optional<std::string> loadText(std::string_view path);
+  /// Every byte of `file` (a path as found by `locate`) in one read, or nothing when it cannot
+  /// be read.
+  static std::optional<std::string> readFile(const std::string& file);
   /// A sprite ("My/Textrues/8" finds .png or .bmp), or an empty sprite when there is none.
   static Sprite loadSprite(std::string_view path);
   /// A named piece of art ("art/coke") that only a window loads (from its .svg); nothing is
