@@ -1,8 +1,6 @@
 // Loading, rasterising and keeping the pictures items are drawn with.
 #include "backends/sdl/art_cache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "backends/sdl/image_library.h"
 #include "backends/sdl/picture_limits.h"
 #include "engine/platform/log.h"
 #include "engine/platform/resources.h"
@@ -151,10 +150,12 @@ ArtCache::Source& ArtCache::source(uint32_t handle) {
     engine::Log::warning("picture \"" + path + "\": " + src.file + " " + fault);
     return src;
   }
-  SDL_Surface* surface = IMG_Load(src.file.c_str());
+  std::string why;
+  const ImageCalls* image = imageCalls(why);
+  SDL_Surface* surface = image ? image->load(src.file.c_str()) : nullptr;
   if (!surface) {
     engine::Log::warning("picture \"" + path + "\": cannot read " + src.file + ": " +
-                         IMG_GetError());
+                         (image ? std::string(SDL_GetError()) : why));
     return src;
   }
   src.sprite = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -243,7 +244,9 @@ Picture ArtCache::rasterise(uint32_t handle, Source& src, int w, int h, uint8_t 
     rasterH = std::max(1, static_cast<int>(h * k));
   }
   SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, rasterW, rasterH) : nullptr;
+  std::string why;
+  const ImageCalls* image = imageCalls(why);
+  SDL_Surface* surface = rw && image ? image->loadSizedSvg(rw, rasterW, rasterH) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (surface && over <= 1 && (surface->w != w || surface->h != h)) {
     // The rasteriser keeps the art's aspect and rounds its size up: stretched here once to the
@@ -260,7 +263,7 @@ Picture ArtCache::rasterise(uint32_t handle, Source& src, int w, int h, uint8_t 
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   if (!texture) {
     engine::Log::warning("picture \"" + engine::Resources::spritePath(handle) + "\": " + src.file +
-                         " is not a readable SVG");
+                         (image ? " is not a readable SVG" : ": " + why));
     if (surface) SDL_FreeSurface(surface);
     src.kind = Kind::Missing;
     src.svg.clear();

@@ -2,7 +2,6 @@
 // shapes as triangle geometry, art and sprites as textures, labels through the text cache.
 #include "backends/sdl/painter.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "backends/sdl/art_cache.h"
+#include "backends/sdl/image_library.h"
 #include "backends/sdl/text_cache.h"
 #include "engine/platform/log.h"
 #include "engine/platform/staged_file.h"
@@ -637,9 +637,13 @@ bool savePng(SDL_Renderer* renderer, const SDL_Rect* area, const std::string& fi
   // Encoded in memory, then written whole: SDL_image does not report a failed write (a full
   // disk left a cut-off picture that it called saved).
   std::string png;
-  if (ok && IMG_SavePNG_RW(surface, memoryWriter(png), 1) != 0) {
+  const ImageCalls* image = ok ? imageCalls(error) : nullptr;
+  if (ok && !image) {
     ok = false;
-    error = "cannot write " + file + ": " + IMG_GetError();
+    error = "cannot write " + file + ": " + error;
+  } else if (ok && image->savePng(surface, memoryWriter(png), 1) != 0) {
+    ok = false;
+    error = "cannot write " + file + ": " + SDL_GetError();
   }
   SDL_FreeSurface(surface);
   if (!ok) return false;
