@@ -216,9 +216,9 @@ bool ScriptRunner::getField(std::string_view selText, std::string_view field, in
   if (field == "Transform.position")
     return say(out + engine::formatValue(o.transform().position())), true;
   if (field == "Transform.localPosition")
-    return say(out + engine::formatValue(o.transform().localPosition)), true;
+    return say(out + engine::formatValue(o.transform().localPosition())), true;
   if (field == "Transform.localScale")
-    return say(out + engine::formatValue(o.transform().localScale)), true;
+    return say(out + engine::formatValue(o.transform().localScale())), true;
   if (field.starts_with(kAnimatorPrefix)) {
     const std::string_view flag = field.substr(kAnimatorPrefix.size());
     engine::Animator* anim = animatorWithFlag(s, flag, err);
@@ -285,9 +285,9 @@ bool ScriptRunner::setField(std::string_view selText, std::string_view field,
     if (name == "position")
       o.transform().setPosition(h.v);
     else if (name == "localPosition")
-      o.transform().localPosition = h.v;
+      o.transform().setLocalPosition(h.v);
     else if (name == "localScale")
-      o.transform().localScale = h.v;
+      o.transform().setLocalScale(h.v);
     else
       return fail(lineNo, "no field " + std::string(field));
     return true;

@@ -96,8 +96,8 @@ void BM_UnloadColliders(benchmark::State& state) {
     GameObject& root = s.create("grid");
     for (int i = 0; i < count; ++i) {
       GameObject& o = root.addChild("c");
-      o.transform().localPosition = {static_cast<float>(i % 200) * 0.6f,
-                                     static_cast<float>(i / 200) * 0.6f, 0};
+      o.transform().setLocalPosition(
+          {static_cast<float>(i % 200) * 0.6f, static_cast<float>(i / 200) * 0.6f, 0});
       o.AddComponent<BoxCollider>();
     }
   });

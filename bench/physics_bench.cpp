@@ -48,12 +48,12 @@ struct Fridge {
       int made = 0;
       for (int c = 0; c < compartments; ++c) {
         GameObject& box = s.create("compartment");
-        box.transform().localPosition = {static_cast<float>(c % compartmentsPerRow) * 11.0f,
-                                         static_cast<float>(c / compartmentsPerRow) * 13.0f, 0};
+        box.transform().setLocalPosition({static_cast<float>(c % compartmentsPerRow) * 11.0f,
+                                          static_cast<float>(c / compartmentsPerRow) * 13.0f, 0});
         for (int i = 0; i < kPerCompartment && made < count; ++i, ++made) {
           GameObject& slot = box.addChild("slot");
-          slot.transform().localPosition = {static_cast<float>(i % kSlotCols) + 0.5f,
-                                            static_cast<float>(i / kSlotCols) + 0.5f, 0};
+          slot.transform().setLocalPosition({static_cast<float>(i % kSlotCols) + 0.5f,
+                                             static_cast<float>(i / kSlotCols) + 0.5f, 0});
           auto& col = slot.AddComponent<BoxCollider>();
           col.size = {kSlotSize, kSlotSize, 1};
           col.isTrigger = true;
@@ -78,7 +78,7 @@ struct Fridge {
     const int64_t t = step % kPanPath;
     const float along = static_cast<float>(t < kPanPath / 2 ? t : kPanPath - t);
     const float span = static_cast<float>(compartmentsPerRow) * 11.0f;
-    pan->transform().localPosition = {along / (kPanPath / 2) * span, 1.2f, 0};
+    pan->transform().setLocalPosition({along / (kPanPath / 2) * span, 1.2f, 0});
   }
 };
 
@@ -201,8 +201,8 @@ void BM_PhysicsStep(benchmark::State& state) {
   engine.registerScene("bench", [count](Scene& s) {
     for (int i = 0; i < count; ++i) {
       GameObject& o = s.create("c");
-      o.transform().localPosition = {static_cast<float>(i % 40) * 0.6f,
-                                     static_cast<float>(i / 40) * 0.6f, 0};
+      o.transform().setLocalPosition(
+          {static_cast<float>(i % 40) * 0.6f, static_cast<float>(i / 40) * 0.6f, 0});
       o.AddComponent<BoxCollider>().isTrigger = (i % 2) == 0;
     }
   });

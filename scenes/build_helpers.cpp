@@ -8,7 +8,7 @@ using namespace engine;
 
 namespace {
 GameObject& dress(GameObject& o, Shape s, Vector3 pos, Vector3 size, Color color) {
-  o.transform().localPosition = pos;
+  o.transform().setLocalPosition(pos);
   auto& mr = o.AddComponent<MeshRenderer>();
   mr.shape = s;
   mr.size = size;
@@ -46,14 +46,14 @@ GameObject& artRect(GameObject& parent, std::string name, float x, float y, floa
 
 GameObject& marker(GameObject& parent, std::string name, Vector3 pos) {
   GameObject& o = parent.addChild(std::move(name));
-  o.transform().localPosition = pos;
+  o.transform().setLocalPosition(pos);
   return o;
 }
 
 GameObject& camera(Scene& scene, float orthographicSize) {
   GameObject& o = scene.create("MainCamera");
   o.tag = "MainCamera";
-  o.transform().localPosition = {0, 0, -10};
+  o.transform().setLocalPosition({0, 0, -10});
   o.AddComponent<Camera>().orthographicSize = orthographicSize;
   return o;
 }
@@ -66,7 +66,7 @@ GameObject& canvas(Scene& scene, std::string name, int sortingOrder) {
 
 GameObject& uiRect(GameObject& parent, std::string name, float x, float y, float w, float h) {
   GameObject& o = parent.addChild(std::move(name));
-  o.transform().localPosition = {x, y, 0};
+  o.transform().setLocalPosition({x, y, 0});
   auto& rt = o.AddComponent<RectTransform>();
   rt.width = w;
   rt.height = h;
@@ -91,6 +91,20 @@ GameObject& caption(GameObject& parent, std::string name, float x, float y, floa
 
 GameObject& tint(GameObject& o, Color color) {
   if (auto* t = o.GetComponent<Text>()) t->color = color;
+  return o;
+}
+
+engine::GameObject& atX(engine::GameObject& o, float x) {
+  engine::Vector3 at = o.transform().localPosition();
+  at.x = x;
+  o.transform().setLocalPosition(at);
+  return o;
+}
+
+engine::GameObject& atY(engine::GameObject& o, float y) {
+  engine::Vector3 at = o.transform().localPosition();
+  at.y = y;
+  o.transform().setLocalPosition(at);
   return o;
 }
 

@@ -46,5 +46,8 @@ inline constexpr engine::Color kLightText{1, 1, 1, 1};
 inline constexpr engine::Color kGoldText{1, 0.84f, 0.31f, 1};
 /// Gives `o`'s text the colour `color`.
 engine::GameObject& tint(engine::GameObject& o, engine::Color color);
+/// Moves `o` along x (or y) within its parent, the other coordinates kept.
+engine::GameObject& atX(engine::GameObject& o, float x);
+engine::GameObject& atY(engine::GameObject& o, float y);
 
 }  // namespace scenes

@@ -91,7 +91,7 @@ void openCloseAnimator(GameObject& o, const std::string& openFlag, const std::st
   auto& a = o.AddComponent<engine::Animator>();
   a.declare(openFlag);
   a.declare(closeFlag, true);
-  const Vector3 closedPos = o.transform().localPosition, closedScale = o.transform().localScale;
+  const Vector3 closedPos = o.transform().localPosition(), closedScale = o.transform().localScale();
   AnimKey open{kAnimSeconds, openPos, std::nullopt, openScale, std::nullopt};
   AnimKey closed{kAnimSeconds, closedPos, std::nullopt, closedScale, std::nullopt};
   a.addClip(AnimClip{openFlag, {open}, false});
@@ -485,7 +485,7 @@ game::UIManager& addHud(engine::Scene& scene) {
   GameObject& paused = panel(ui, "pausePanel", Color{0, 0, 0, 0.6f});
   card(paused, 90, true);
   // In the card's header band.
-  caption(paused, "pause").transform().localPosition.y = 342;
+  atY(caption(paused, "pause"), 342);
   // Above the pause button in UI order, so while the panel shows the back key resumes.
   handlerButton(paused, manager, "ResumeBtn", "OnResumeBtnClick", 0, 120, "resume")
       .GetComponent<engine::Button>()
@@ -535,7 +535,7 @@ void addGoalStrip(engine::Scene& scene) {
 void buildGamePlay(engine::Scene& scene) {
   GameObject& cam = scene.create("MainCamera");
   cam.tag = "MainCamera";
-  cam.transform().localPosition = {0, kCameraY, -10};
+  cam.transform().setLocalPosition({0, kCameraY, -10});
   cam.AddComponent<engine::Camera>().orthographicSize = kCameraSize;
 
   std::vector<engine::Ref<GameObject>> body;

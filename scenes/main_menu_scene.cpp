@@ -60,7 +60,7 @@ GameObject& addSettings(GameObject& ui) {
   panel.SetActive(false);
   localized(panel, "SettingsTitle", 232, "settings", 48);
   GameObject& row = uiRect(panel, "MusicSwitch", 0, 60, 560, 120);
-  localized(row, "MusicLabel", 0, "music", 36).transform().localPosition.x = -140;
+  atX(localized(row, "MusicLabel", 0, "music", 36), -140);
   GameObject& on = icon(row, "music_on", 160, "art/music_on");
   GameObject& off = icon(row, "music_off", 160, "art/music_off");
   auto& music = ui.addChild("MusicManager").AddComponent<game::MusicManager>();
@@ -118,8 +118,7 @@ void buildMainMenu(engine::Scene& scene) {
   // The coin counter and the coin order beside it.
   GameObject& coins = uiRect(ui, "Coins", -120, 580, 400, 80);
   artRect(coins, "CoinIcon", -200, 0, 60, 60, "art/coin");
-  tint(localized(coins, "CoinsLabel", 0, "coins", 32), kLightText).transform().localPosition.x =
-      -120;
+  atX(tint(localized(coins, "CoinsLabel", 0, "coins", 32), kLightText), -120);
   menu.coinsText = tint(label(coins, "CoinsText", 40, 0, 200, 70, "0", 40), kGoldText)
                        .GetComponent<engine::Text>();
   GameObject& order = menuButton(coins, menu, "OrderBtn", "OnOrderBtnClick", 220, 0, "");
@@ -129,8 +128,7 @@ void buildMainMenu(engine::Scene& scene) {
 
   // The sound switch: the shown icon is the state, and either one flips it.
   GameObject& sound = uiRect(ui, "SoundSwitch", 0, -420, 560, 120);
-  tint(localized(sound, "SoundLabel", 0, "sound", 36), kLightText).transform().localPosition.x =
-      -140;
+  atX(tint(localized(sound, "SoundLabel", 0, "sound", 36), kLightText), -140);
   GameObject& on = icon(sound, "soundON", 160, "art/sound_on");
   GameObject& off = icon(sound, "soundOFF", 160, "art/sound_off");
   on.GetComponent<engine::Button>()->bind(menu, "OnSoundBtnClick");

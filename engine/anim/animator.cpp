@@ -170,9 +170,9 @@ void Animator::startClip(size_t index) {
   Transform& t = transform();
   Running r;
   r.clip = index;
-  r.fromPosition = t.localPosition;
-  r.fromRotation = t.localRotationZ;
-  r.fromScale = t.localScale;
+  r.fromPosition = t.localPosition();
+  r.fromRotation = t.localRotationZ();
+  r.fromScale = t.localScale();
   r.renderer = gameObject().GetComponent<MeshRenderer>();
   if (MeshRenderer* m = r.renderer.get()) r.fromColor = m->color;
   r.position = animates(clip, &AnimKey::localPosition);
@@ -199,9 +199,9 @@ void Animator::stopLoops(std::string_view flag) {
   std::erase_if(running_, [&](const Running& r) {
     const AnimClip& clip = clips_[r.clip];
     if (!clip.loop || clip.flag != flag) return false;
-    if (r.position) t.localPosition = r.fromPosition;
-    if (r.rotation) t.localRotationZ = r.fromRotation;
-    if (r.scale) t.localScale = r.fromScale;
+    if (r.position) t.setLocalPosition(r.fromPosition);
+    if (r.rotation) t.setLocalRotationZ(r.fromRotation);
+    if (r.scale) t.setLocalScale(r.fromScale);
     if (MeshRenderer* m = r.renderer.get(); m && r.color) m->color = r.fromColor;
     return true;
   });
@@ -210,9 +210,10 @@ void Animator::stopLoops(std::string_view flag) {
 void Animator::apply(const Running& r) {
   const std::vector<AnimKey>& keys = clips_[r.clip].keys;
   Transform& t = transform();
-  if (r.position) t.localPosition = sample(keys, &AnimKey::localPosition, r.fromPosition, r.time);
-  if (r.rotation) t.localRotationZ = sample(keys, &AnimKey::localRotationZ, r.fromRotation, r.time);
-  if (r.scale) t.localScale = sample(keys, &AnimKey::localScale, r.fromScale, r.time);
+  if (r.position) t.setLocalPosition(sample(keys, &AnimKey::localPosition, r.fromPosition, r.time));
+  if (r.rotation)
+    t.setLocalRotationZ(sample(keys, &AnimKey::localRotationZ, r.fromRotation, r.time));
+  if (r.scale) t.setLocalScale(sample(keys, &AnimKey::localScale, r.fromScale, r.time));
   if (MeshRenderer* m = r.renderer.get(); m && r.color)
     m->color = sample(keys, &AnimKey::color, r.fromColor, r.time);
 }

@@ -17,48 +17,33 @@ Transform* Transform::parent() const {
 
 namespace {
 WorldPose below(const WorldPose& up, const Transform& t) {
-  return {up.position + rotateZ(Vector3::scale(up.scale, t.localPosition), up.rotationZ),
-          t.localRotationZ + up.rotationZ, Vector3::scale(up.scale, t.localScale)};
+  return {up.position + rotateZ(Vector3::scale(up.scale, t.localPosition()), up.rotationZ),
+          t.localRotationZ() + up.rotationZ, Vector3::scale(up.scale, t.localScale())};
 }
 }  // namespace
 
-WorldPose Transform::worldPose() const {
-  // One walk up the parent chain for all three (each alone would walk it again per level).
-  const Transform* p = parent();
-  if (!p) return {localPosition, localRotationZ, localScale};
-  return below(p->worldPose(), *this);
-}
-
-const WorldPose& Transform::poseFor(uint64_t pass) const {
+const WorldPose& Transform::refresh() const {
   const Transform* p = parent();
   pose_ =
-      p ? below(p->worldPoseIn(pass), *this) : WorldPose{localPosition, localRotationZ, localScale};
-  posePass_ = pass;
+      p ? below(p->worldPose(), *this) : WorldPose{localPosition_, localRotationZ_, localScale_};
+  stale_ = false;
   return pose_;
 }
 
-float Transform::rotationZ() const {
-  return worldPose().rotationZ;
-}
-
-Vector3 Transform::lossyScale() const {
-  return worldPose().scale;
-}
-
-Vector3 Transform::position() const {
-  return worldPose().position;
+void Transform::moved() {
+  if (!stale_) owner_.markMoved();
 }
 
 void Transform::setPosition(Vector3 world) {
   const Transform* p = parent();
   if (!p) {
-    localPosition = world;
+    setLocalPosition(world);
     return;
   }
   const WorldPose up = p->worldPose();
   Vector3 d = rotateZ(world - up.position, -up.rotationZ);
   Vector3 s = up.scale;
-  localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+  setLocalPosition({s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0});
 }
 
 void Transform::Translate(Vector3 delta) {
@@ -79,6 +64,33 @@ GameObject::~GameObject() {
   // Children first, then components in reverse order of addition.
   children_.clear();
   while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::markMoved() {
+  transform_.stale_ = true;
+  for (MoveFlag* f = moveFlags_; f; f = f->next) f->moved = true;
+  // One already stale has everything below it stale too.
+  for (const auto& c : children_)
+    if (!c->transform_.stale_) c->markMoved();
+}
+
+void GameObject::linkMoveFlag(MoveFlag& flag) {
+  if (flag.linked) return;
+  flag.next = moveFlags_;
+  moveFlags_ = &flag;
+  flag.linked = true;
+  flag.moved = true;
+}
+
+void GameObject::unlinkMoveFlag(MoveFlag& flag) {
+  if (!flag.linked) return;
+  for (MoveFlag** at = &moveFlags_; *at; at = &(*at)->next)
+    if (*at == &flag) {
+      *at = flag.next;
+      break;
+    }
+  flag.next = nullptr;
+  flag.linked = false;
 }
 
 void GameObject::SetActive(bool on) {
@@ -118,6 +130,7 @@ void GameObject::setParent(GameObject* newParent) {
   }
   if (!self) return;
   parent_ = newParent;
+  transform_.moved();  // it now stands under another pose
   if (newParent) {
     setSceneRecursive(newParent->scene_);
     newParent->children_.push_back(std::move(self));

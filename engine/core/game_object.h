@@ -16,6 +16,14 @@ namespace engine {
 class Scene;
 class GameObject;
 
+/// A flag a transform raises when it or one above it moves: what is drawn from the object (a
+/// mesh renderer) keeps one, linked on the object, and looks at its pose again only when raised.
+struct MoveFlag {
+  bool moved = true;
+  MoveFlag* next = nullptr;
+  bool linked = false;
+};
+
 /// Where an object stands in the world: position, rotation about z (degrees), scale.
 struct WorldPose {
   Vector3 position;
@@ -24,29 +32,43 @@ struct WorldPose {
 };
 
 /// Position, rotation about z and scale of an object relative to its parent.
+///
+/// The world pose is worked out when it is asked for and kept until this transform or one above
+/// it moves: a move marks the transforms below it stale (and the mesh renderers on them moved),
+/// so a frame over objects that stand still works out nothing and the renderer looks again only
+/// at what moved. Stale implies stale below, so a second move of a stale transform costs nothing.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
 
-  Vector3 localPosition{};
-  float localRotationZ = 0;  ///< degrees
-  Vector3 localScale{1, 1, 1};
+  const Vector3& localPosition() const { return localPosition_; }
+  float localRotationZ() const { return localRotationZ_; }  ///< degrees
+  const Vector3& localScale() const { return localScale_; }
+  void setLocalPosition(Vector3 v) {
+    if (v == localPosition_) return;
+    localPosition_ = v;
+    moved();
+  }
+  void setLocalRotationZ(float degrees) {
+    if (degrees == localRotationZ_) return;
+    localRotationZ_ = degrees;
+    moved();
+  }
+  void setLocalScale(Vector3 v) {
+    if (v == localScale_) return;
+    localScale_ = v;
+    moved();
+  }
 
   /// World position, rotation and scale together (parent transforms applied).
-  WorldPose worldPose() const;
-  /// worldPose, worked out once for each `pass` (a number the caller never reuses once anything
-  /// may have moved) and kept for the objects below: a pass over many objects under shared
-  /// parents walks each parent once.
-  const WorldPose& worldPoseIn(uint64_t pass) const {
-    return posePass_ == pass ? pose_ : poseFor(pass);
-  }
+  const WorldPose& worldPose() const { return stale_ ? refresh() : pose_; }
   /// World position (parent transforms applied).
-  Vector3 position() const;
+  Vector3 position() const { return worldPose().position; }
   void setPosition(Vector3 world);
   /// World rotation about z, degrees.
-  float rotationZ() const;
+  float rotationZ() const { return worldPose().rotationZ; }
   /// Product of the scales up the parent chain.
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return worldPose().scale; }
   /// Moves along the object's own axes (rotation applied, as a "self space" translate).
   void Translate(Vector3 delta);
 
@@ -56,9 +78,15 @@ class Transform {
   Transform* Find(std::string_view childName) const;
 
  private:
-  const WorldPose& poseFor(uint64_t pass) const;  // works out pose_ for `pass`
+  friend class GameObject;
+  /// Marks this transform and everything below it stale.
+  void moved();
+  const WorldPose& refresh() const;  // works out pose_ from the parent's
   GameObject& owner_;
-  mutable uint64_t posePass_ = 0;  // the pass `pose_` was worked out in
+  Vector3 localPosition_{};
+  float localRotationZ_ = 0;
+  Vector3 localScale_{1, 1, 1};
+  mutable bool stale_ = true;
   mutable WorldPose pose_;
 };
 
@@ -108,6 +136,9 @@ class GameObject : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   /// Component by class name, or nullptr.
   Component* componentByClass(std::string_view className) const;
+  /// Links `flag` to this object (once) / unlinks it: it is raised whenever the transform moves.
+  void linkMoveFlag(MoveFlag& flag);
+  void unlinkMoveFlag(MoveFlag& flag);
 
   /// Place in hierarchy order as of the last frame the renderer saw (larger is later).
   uint32_t hierarchyOrder() const { return hierarchyOrder_; }
@@ -126,7 +157,10 @@ class GameObject : public Object {
   friend class Engine;
   friend class SceneLoader;
   friend class Renderer;
+  friend class Transform;
   void attach(std::unique_ptr<Component> c, ComponentHooks hooks);
+  /// Marks this object's transform and those below stale, and their mesh renderers moved.
+  void markMoved();
   void setSceneRecursive(Scene* s);
 
   Transform transform_;
@@ -135,7 +169,8 @@ class GameObject : public Object {
   bool destroying_ = false;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
-  uint32_t hierarchyOrder_ = 0;  ///< place in hierarchy order, kept by the renderer
+  uint32_t hierarchyOrder_ = 0;    ///< place in hierarchy order, kept by the renderer
+  MoveFlag* moveFlags_ = nullptr;  // raised when the transform moves (linked through `next`)
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

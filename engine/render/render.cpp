@@ -110,11 +110,19 @@ MeshRenderer::MeshRenderer() {
 }
 MeshRenderer::~MeshRenderer() {
   if (Engine* e = Engine::currentOrNull()) e->renderer().remove(*this);
+  if (move_.linked) gameObject().unlinkMoveFlag(move_);
 }
 
 void MeshRenderer::OnEnable() {
+  shown_ = true;
+  gameObject().linkMoveFlag(move_);
+  move_.moved = true;  // its place is worked out again whatever happened while it was off
   if (slot_ == UINT32_MAX) return;  // made without an engine
   if (Engine* e = Engine::currentOrNull()) e->renderer().enlist(*this);
+}
+
+void MeshRenderer::OnDisable() {
+  shown_ = false;
 }
 
 Aabb MeshRenderer::worldBounds() const {
@@ -173,7 +181,7 @@ void Renderer::enlist(MeshRenderer& m) {
   m.listed_ = true;
   // The next frame's sort moves it to its place.
   meshOrder_.push_back(
-      {&m, m.gameObject().hierarchyOrder(), m.slot_, 0, {}, 0, false, m.shape, 0, m.color});
+      {&m, m.gameObject().hierarchyOrder(), m.slot_, 0, {}, 0, m.size, false, m.shape, 0, m.color});
 }
 void Renderer::addUi(Component& c, UiKind kind, uint32_t& slot) {
   slot = static_cast<uint32_t>(ui_.size());
@@ -232,8 +240,13 @@ void Renderer::refresh() {
     k.order = k.mesh->gameObject().hierarchyOrder();
     k.slot = k.mesh->slot_;
   }
-  for (MeshRenderer* m : meshes_)
-    if (!m->listed_ && m->isActiveAndEnabled()) enlist(*m);
+  for (MeshRenderer* m : meshes_) {
+    m->shown_ = m->isActiveAndEnabled();
+    if (m->shown_ && !m->listed_) {
+      m->move_.moved = true;
+      enlist(*m);
+    }
+  }
 
   uiOrder_.clear();
   for (const UiEntry& e : ui_) {
@@ -281,7 +294,6 @@ void Renderer::render() {
   }
   if (resort) sortUi();
 
-  ++posePass_;  // nothing moves while the frame is laid out
   list_.clear();
   Camera* cam = mainCamera();
   list_.setFrame(engine_.screen(), cam ? cam->backgroundColor : Color{0, 0, 0, 1});
@@ -316,7 +328,7 @@ void Renderer::render() {
   for (const UiCache& u : uiOrder_) {
     if (u.kind == UiKind::Button || !u.rect || !u.component->isActiveAndEnabled()) continue;
     DrawItem& d = list_.push();
-    const WorldPose& w = u.component->gameObject().transform().worldPoseIn(posePass_);
+    const WorldPose& w = u.component->gameObject().transform().worldPose();
     d.rect = screenRectAt(*u.rect, w, size);
     d.rotation = w.rotationZ;
     d.depth = 0;
@@ -355,33 +367,44 @@ void Renderer::render() {
 
 void Renderer::placeMeshes(const Camera* cam) {
   const Aabb view = cam ? cam->viewBounds() : Aabb{};
+  // A new camera, a camera that moved or zoomed, or another screen changes every mesh's place.
+  const bool viewChanged =
+      cam != placedBy_ || view.min != placedIn_.min || view.max != placedIn_.max;
+  placedBy_ = cam;
+  placedIn_ = view;
   size_t kept = 0;
   const size_t n = meshOrder_.size();
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < n; ++i) {
-    // The renderers and their objects lie all over the heap: those a few places ahead are
-    // fetched while this one is worked out.
+    // The renderers lie all over the heap: those a few places ahead are fetched while this one
+    // is looked at.
     if (i + kAhead < n) prefetch(meshOrder_[i + kAhead].mesh, 3);
-    if (i + kAhead / 2 < n) prefetch(&meshOrder_[i + kAhead / 2].mesh->gameObject(), 3);
     MeshKey& k = meshOrder_[i];
     MeshRenderer& m = *k.mesh;
-    if (!m.isActiveAndEnabled()) {  // gone: it joins again when it is enabled
+    if (!m.shown_) {  // gone: it joins again when it is enabled
       m.visible_ = false;
       m.listed_ = false;
       continue;
     }
-    k.visible = false;
-    if (cam) {
-      const WorldPose& w = m.gameObject().transform().worldPoseIn(posePass_);
-      k.bounds = m.boundsAt(w);
-      k.rotation = w.rotationZ;
-      k.depth = k.bounds.min.z;
-      k.visible = k.bounds.overlaps(view);
+    // One that neither moved nor changed its look keeps last frame's place: its object is not
+    // even looked at.
+    if (m.move_.moved || viewChanged || k.shape != m.shape || k.sprite != m.art.handle ||
+        k.color != m.color || k.size != m.size) {
+      m.move_.moved = false;
+      k.visible = false;
       k.shape = m.shape;
       k.sprite = m.art.handle;
       k.color = m.color;
+      k.size = m.size;
+      if (cam) {
+        const WorldPose& w = m.gameObject().transform().worldPose();
+        k.bounds = m.boundsAt(w);
+        k.rotation = w.rotationZ;
+        k.depth = k.bounds.min.z;
+        k.visible = k.bounds.overlaps(view);
+      }
+      m.visible_ = k.visible;
     }
-    m.visible_ = k.visible;
     if (kept != i) meshOrder_[kept] = k;
     ++kept;
   }

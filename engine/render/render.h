@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/resources.h"
@@ -71,6 +72,8 @@ class MeshRenderer final : public Component {
   Aabb boundsAt(const WorldPose& pose) const;
   /// Puts it on the renderer's list of what may show.
   void OnEnable() override;
+  /// Takes it off that list on the next frame.
+  void OnDisable() override;
   void describe(Inspector& in) override;
   std::string_view className() const override { return "MeshRenderer"; }
 
@@ -78,6 +81,8 @@ class MeshRenderer final : public Component {
   friend class Renderer;
   bool visible_ = false;
   bool listed_ = false;  // on the renderer's list of what may show
+  bool shown_ = false;   // enabled on an active object: kept by OnEnable and OnDisable
+  MoveFlag move_;        // raised when its object or one above moves
   uint32_t slot_ = UINT32_MAX;
 };
 
@@ -149,6 +154,7 @@ class Renderer {
     float depth;
     Aabb bounds;     // this frame's, when visible
     float rotation;  // this frame's world rotation
+    Vector3 size;    // the renderer's size the bounds were worked out with
     // This frame's look, kept beside the order so the draw list is written from this list alone.
     bool visible = false;
     Shape shape = Shape::Box;
@@ -161,7 +167,8 @@ class Renderer {
     return a.order != b.order ? a.order < b.order : a.slot < b.slot;
   }
   void refresh();
-  /// Updates the showing meshes' bounds and visibility, drops those gone, and sorts the rest.
+  /// Updates the bounds and visibility of the showing meshes that moved or changed (all of them
+  /// when the view did), drops those gone, and sorts the rest.
   void placeMeshes(const Camera* cam);
   void sortUi();
   /// A showing Image marked `blocksTaps`: a modal layer.
@@ -174,7 +181,9 @@ class Renderer {
   std::vector<UiEntry> ui_;
   bool dirty_ = true;
   uint64_t seenVersion_ = 0;
-  uint64_t posePass_ = 0;  // numbers each frame's walk of world poses (Transform::worldPoseIn)
+  // The view the mesh keys were placed in: when it changes, every key is placed again.
+  const Camera* placedBy_ = nullptr;
+  Aabb placedIn_{};
   // Caches built by refresh().
   std::vector<Camera*> camerasInOrder_;
   std::vector<MeshKey> meshOrder_;  // the meshes that may show, kept sorted far to near

@@ -65,15 +65,17 @@ void RowLayout::Update() {
   int shown = 0;
   for (const auto& c : children)
     if (const auto* r = c->activeSelf() ? c->GetComponent<RectTransform>() : nullptr) {
-      width += r->width * std::abs(c->transform().localScale.x);
+      width += r->width * std::abs(c->transform().localScale().x);
       ++shown;
     }
   if (shown == 0) return;
   float x = -(width + spacing * static_cast<float>(shown - 1)) / 2;
   for (const auto& c : children)
     if (const auto* r = c->activeSelf() ? c->GetComponent<RectTransform>() : nullptr) {
-      const float w = r->width * std::abs(c->transform().localScale.x);
-      c->transform().localPosition.x = x + w / 2;
+      const float w = r->width * std::abs(c->transform().localScale().x);
+      Vector3 at = c->transform().localPosition();
+      at.x = x + w / 2;
+      c->transform().setLocalPosition(at);
       x += w + spacing;
     }
 }

@@ -39,17 +39,17 @@ engine::Routine CompleteButtonDelay::GrowIn(engine::Ref<engine::GameObject> firs
   if (router && router->isReward) co_await engine::WaitForSecondsRealtime{kRewardDelaySeconds};
   // A button destroyed meanwhile ends the grow-in.
   if (!first || !second) co_return;
-  first->transform().localScale = {kGrowStart, kGrowStart, 1};
-  second->transform().localScale = {kGrowStart, kGrowStart, 1};
+  first->transform().setLocalScale({kGrowStart, kGrowStart, 1});
+  second->transform().setLocalScale({kGrowStart, kGrowStart, 1});
   first->SetActive(true);
   second->SetActive(true);
   const engine::Vector3 grow{kGrowStep, kGrowStep, 0};
   // In floats the ninth step lands on 1.0000001, which ends the loop.
-  while (first && first->transform().localScale.x < 1) {
+  while (first && first->transform().localScale().x < 1) {
     co_await engine::WaitForSecondsRealtime{kGrowStepSeconds};
     if (!first || !second) co_return;
-    first->transform().localScale = first->transform().localScale + grow;
-    second->transform().localScale = second->transform().localScale + grow;
+    first->transform().setLocalScale(first->transform().localScale() + grow);
+    second->transform().setLocalScale(second->transform().localScale() + grow);
   }
 }
 
@@ -76,14 +76,14 @@ engine::Routine ButtonScaleEff::ButtonScaleAni() {
                  : std::max(v - kPulseStep, std::min(v, scaleStartValue));
   };
   for (;;) {
-    engine::Vector3& scale = transform().localScale;
-    scale = {toward(scale.x), toward(scale.y), toward(scale.z)};
+    const engine::Vector3& scale = transform().localScale();
+    transform().setLocalScale({toward(scale.x), toward(scale.y), toward(scale.z)});
     co_await engine::WaitForSeconds{scaleCD};
   }
 }
 
 void ButtonScaleEff::FixedUpdate() {
-  const float x = transform().localScale.x;
+  const float x = transform().localScale().x;
   if (x >= scaleEndValue && isAdd)
     isAdd = false;
   else if (x <= scaleStartValue && !isAdd)

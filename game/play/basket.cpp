@@ -36,7 +36,7 @@ void Basket::Start() {
   hidden_ = 0;
   for (size_t i = 1; i < children.size(); ++i) stock_.emplace_back(children[i].get());
   std::stable_sort(stock_.begin(), stock_.end(), [](const auto& a, const auto& b) {
-    return a->transform().localPosition.y > b->transform().localPosition.y;
+    return a->transform().localPosition().y > b->transform().localPosition().y;
   });
 }
 

@@ -94,19 +94,19 @@ engine::Routine RewardCanvas::GrowIn(engine::Ref<engine::GameObject> panel) {
     co_return;
   }
   if (!panel) co_return;
-  panel->transform().localScale = {kGrowStart, kGrowStart, 1};
+  panel->transform().setLocalScale({kGrowStart, kGrowStart, 1});
   panel->SetActive(true);
-  while (panel && panel->transform().localScale.x < kGrowPeak) {
+  while (panel && panel->transform().localScale().x < kGrowPeak) {
     co_await engine::WaitForSecondsRealtime{kGrowStepSeconds};
     if (!panel) co_return;
-    panel->transform().localScale.x += kGrowUp;
-    panel->transform().localScale.y += kGrowUp;
+    panel->transform().setLocalScale(panel->transform().localScale() +
+                                     engine::Vector3{kGrowUp, kGrowUp, 0});
   }
-  while (panel && panel->transform().localScale.x > kGrowEnd) {
+  while (panel && panel->transform().localScale().x > kGrowEnd) {
     co_await engine::WaitForSecondsRealtime{kGrowStepSeconds};
     if (!panel) co_return;
-    panel->transform().localScale.x -= kGrowDown;
-    panel->transform().localScale.y -= kGrowDown;
+    panel->transform().setLocalScale(panel->transform().localScale() -
+                                     engine::Vector3{kGrowDown, kGrowDown, 0});
   }
 }
 

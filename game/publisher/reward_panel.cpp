@@ -41,13 +41,13 @@ engine::Routine RewardPanel::ShowCloseButton() {
     closeBtn->SetActive(true);
     co_return;
   }
-  closeBtn->transform().localScale = {kGrowStart, kGrowStart, 1};
+  closeBtn->transform().setLocalScale({kGrowStart, kGrowStart, 1});
   closeBtn->SetActive(true);
-  while (closeBtn && closeBtn->transform().localScale.x < kGrowEnd) {
+  while (closeBtn && closeBtn->transform().localScale().x < kGrowEnd) {
     co_await engine::WaitForSecondsRealtime{kGrowStepSeconds};
     if (!closeBtn) co_return;
-    closeBtn->transform().localScale.x += kGrowStep;
-    closeBtn->transform().localScale.y += kGrowStep;
+    closeBtn->transform().setLocalScale(closeBtn->transform().localScale() +
+                                        engine::Vector3{kGrowStep, kGrowStep, 0});
   }
 }
 

@@ -65,8 +65,8 @@ TEST_F(AnimatorTest, FlagsReadTheirStartingValuesAndUndeclaredOnesWarnOnceAndCha
   EXPECT_FALSE(anim.GetBool("door1Opn"));
   EXPECT_FALSE(anim.GetBool("door1Open"));
   EXPECT_FALSE(anim.playing());
-  EXPECT_EQ(door.transform().localRotationZ, 0);
-  EXPECT_EQ(door.transform().localPosition, Vector3{});
+  EXPECT_EQ(door.transform().localRotationZ(), 0);
+  EXPECT_EQ(door.transform().localPosition(), Vector3{});
   EXPECT_EQ(log.linesWith("[warning]"),
             (std::vector<std::string>{
                 "[warning] Animator on door1: clip for undeclared flag \"door1Shut\" left out",
@@ -83,7 +83,7 @@ class AnimatorPace : public AnimatorTest, public ::testing::WithParamInterface<P
 
 TEST_P(AnimatorPace, ADoorReachesItsLastKeyAfterItsDurationInScaledGameTime) {
   GameObject& door = make("door1");
-  door.transform().localPosition = {2, 3, 0};
+  door.transform().setLocalPosition({2, 3, 0});
   auto& anim = door.AddComponent<Animator>();
   anim.declare("door1Open");
   anim.addClip(doorOpen("door1Open"));
@@ -95,21 +95,21 @@ TEST_P(AnimatorPace, ADoorReachesItsLastKeyAfterItsDurationInScaledGameTime) {
   if (half == 0) {
     frames(120);  // paused: the clip stands still
     EXPECT_TRUE(anim.playing());
-    EXPECT_EQ(door.transform().localRotationZ, 0);
-    EXPECT_EQ(door.transform().localPosition, (Vector3{2, 3, 0}));
+    EXPECT_EQ(door.transform().localRotationZ(), 0);
+    EXPECT_EQ(door.transform().localPosition(), (Vector3{2, 3, 0}));
     return;
   }
   frames(half);
-  EXPECT_NEAR(door.transform().localRotationZ, 45, 1e-3);
-  EXPECT_NEAR(door.transform().localPosition.x, 1.5, 1e-4);  // from where it started
-  EXPECT_NEAR(door.transform().localPosition.y, 1.5, 1e-4);
+  EXPECT_NEAR(door.transform().localRotationZ(), 45, 1e-3);
+  EXPECT_NEAR(door.transform().localPosition().x, 1.5, 1e-4);  // from where it started
+  EXPECT_NEAR(door.transform().localPosition().y, 1.5, 1e-4);
   anim.SetBool("door1Open", true);  // the same value again does not restart it
   frames(half);
   EXPECT_FALSE(anim.playing());
-  EXPECT_EQ(door.transform().localRotationZ, 90);
-  EXPECT_EQ(door.transform().localPosition, (Vector3{1, 0, 0}));
+  EXPECT_EQ(door.transform().localRotationZ(), 90);
+  EXPECT_EQ(door.transform().localPosition(), (Vector3{1, 0, 0}));
   frames(30);  // and holds its last key
-  EXPECT_EQ(door.transform().localRotationZ, 90);
+  EXPECT_EQ(door.transform().localRotationZ(), 90);
   EXPECT_TRUE(anim.GetBool("door1Open"));
 }
 
@@ -134,17 +134,17 @@ TEST_F(AnimatorTest, ANewerClipTakesOverFromWhereTheObjectIs) {
 
   anim.SetBool("door1Open", true);
   frames(30);
-  ASSERT_NEAR(door.transform().localRotationZ, 45, 1e-3);
+  ASSERT_NEAR(door.transform().localRotationZ(), 45, 1e-3);
   anim.SetBool("door1Close", true);
   frames(6);
-  EXPECT_NEAR(door.transform().localRotationZ, 27, 1e-3);  // 40% of the way from half open
+  EXPECT_NEAR(door.transform().localRotationZ(), 27, 1e-3);  // 40% of the way from half open
   frames(9);
-  EXPECT_EQ(door.transform().localRotationZ, 0);
-  EXPECT_NEAR(door.transform().localPosition.y, 1.5, 1e-4);
+  EXPECT_EQ(door.transform().localRotationZ(), 0);
+  EXPECT_NEAR(door.transform().localPosition().y, 1.5, 1e-4);
   EXPECT_TRUE(anim.playing());  // the lift is still going
   frames(15);
-  EXPECT_EQ(door.transform().localRotationZ, 0);  // the opening does not come back
-  EXPECT_EQ(door.transform().localPosition, (Vector3{0, 2, 0}));
+  EXPECT_EQ(door.transform().localRotationZ(), 0);  // the opening does not come back
+  EXPECT_EQ(door.transform().localPosition(), (Vector3{0, 2, 0}));
   EXPECT_FALSE(anim.playing());
 
   // A fall and a rise between two frames starts the clip again, from the pose it has now.
@@ -152,14 +152,14 @@ TEST_F(AnimatorTest, ANewerClipTakesOverFromWhereTheObjectIs) {
   anim.SetBool("door1Open", true);
   EXPECT_TRUE(anim.playing());
   frames(30);
-  EXPECT_NEAR(door.transform().localRotationZ, 45, 1e-3);
-  EXPECT_EQ(door.transform().localPosition, (Vector3{0, 2, 0}));
+  EXPECT_NEAR(door.transform().localRotationZ(), 45, 1e-3);
+  EXPECT_EQ(door.transform().localPosition(), (Vector3{0, 2, 0}));
 }
 
 TEST_F(AnimatorTest, ALoopingShakeRepeatsWhileItsFlagIsTrueAndReturnsToRestWhenItFalls) {
   GameObject& basket = make("basket");
-  basket.transform().localPosition = {0, -1, 0};
-  basket.transform().localRotationZ = 3;
+  basket.transform().setLocalPosition({0, -1, 0});
+  basket.transform().setLocalRotationZ(3);
   auto& anim = basket.AddComponent<Animator>();
   anim.declare("isEmpty");
   AnimKey squash;
@@ -175,27 +175,27 @@ TEST_F(AnimatorTest, ALoopingShakeRepeatsWhileItsFlagIsTrueAndReturnsToRestWhenI
   };
   anim.SetBool("isEmpty", true);
   step(8);
-  EXPECT_FLOAT_EQ(basket.transform().localRotationZ, 8);
+  EXPECT_FLOAT_EQ(basket.transform().localRotationZ(), 8);
   step(8);
-  EXPECT_FLOAT_EQ(basket.transform().localRotationZ, -8);
-  EXPECT_FLOAT_EQ(basket.transform().localScale.x, 1.2f);
+  EXPECT_FLOAT_EQ(basket.transform().localRotationZ(), -8);
+  EXPECT_FLOAT_EQ(basket.transform().localScale().x, 1.2f);
   step(16 + 32 + 8);  // the end of the cycle, one more cycle, and an eighth of a second again
   EXPECT_TRUE(anim.playing());
-  EXPECT_FLOAT_EQ(basket.transform().localRotationZ, 8);
+  EXPECT_FLOAT_EQ(basket.transform().localRotationZ(), 8);
 
   step(4);  // mid-way between two keys
   anim.SetBool("isEmpty", false);
   EXPECT_FALSE(anim.playing());
-  EXPECT_EQ(basket.transform().localRotationZ, 3);
-  EXPECT_EQ(basket.transform().localScale, (Vector3{1, 1, 1}));
-  EXPECT_EQ(basket.transform().localPosition, (Vector3{0, -1, 0}));  // never animated
+  EXPECT_EQ(basket.transform().localRotationZ(), 3);
+  EXPECT_EQ(basket.transform().localScale(), (Vector3{1, 1, 1}));
+  EXPECT_EQ(basket.transform().localPosition(), (Vector3{0, -1, 0}));  // never animated
   step(20);
-  EXPECT_EQ(basket.transform().localRotationZ, 3);
+  EXPECT_EQ(basket.transform().localRotationZ(), 3);
 
   // Shaking again starts from rest.
   anim.SetBool("isEmpty", true);
   step(4);
-  EXPECT_FLOAT_EQ(basket.transform().localRotationZ, 5.5f);
+  EXPECT_FLOAT_EQ(basket.transform().localRotationZ(), 5.5f);
 }
 
 TEST_F(AnimatorTest, ColourKeysAnimateTheMeshRendererOfTheSameObjectOnly) {
@@ -223,7 +223,7 @@ TEST_F(AnimatorTest, ColourKeysAnimateTheMeshRendererOfTheSameObjectOnly) {
   frames(15);
   EXPECT_EQ(mesh.color, (Color{1, 0, 0, 1}));
   EXPECT_EQ(childMesh.color, (Color{1, 1, 1, 1}));
-  EXPECT_EQ(bare.transform().localScale, (Vector3{2, 2, 2}));
+  EXPECT_EQ(bare.transform().localScale(), (Vector3{2, 2, 2}));
   EXPECT_FALSE(bare.GetComponent<Animator>()->playing());
 }
 
@@ -240,11 +240,11 @@ TEST_F(AnimatorTest, AClipStandsStillWhileItsObjectIsInactiveAndGoesOnWhenItIsBa
   frames(15);
   door.SetActive(false);
   frames(60);
-  EXPECT_NEAR(door.transform().localRotationZ, 45, 1e-3);
+  EXPECT_NEAR(door.transform().localRotationZ(), 45, 1e-3);
   EXPECT_TRUE(anim.playing());
   door.SetActive(true);
   frames(15);
-  EXPECT_EQ(door.transform().localRotationZ, 90);
+  EXPECT_EQ(door.transform().localRotationZ(), 90);
   EXPECT_FALSE(anim.playing());
 
   // The renderer goes away mid-clip: the transform goes on; then the object itself goes.

@@ -65,7 +65,7 @@ float screenY(float worldY) {
 
 GameObject& crate(Scene& s, std::string name, Vector3 at) {
   GameObject& o = s.create(std::move(name));
-  o.transform().localPosition = at;
+  o.transform().setLocalPosition(at);
   o.AddComponent<BoxCollider>();
   o.AddComponent<Target>();
   return o;
@@ -73,7 +73,7 @@ GameObject& crate(Scene& s, std::string name, Vector3 at) {
 
 GameObject& button(GameObject& canvas, std::string name, float x, float y, float w, float h) {
   GameObject& o = canvas.addChild(std::move(name));
-  o.transform().localPosition = {x, y, 0};
+  o.transform().setLocalPosition({x, y, 0});
   auto& rt = o.AddComponent<RectTransform>();
   rt.width = w;
   rt.height = h;
@@ -132,7 +132,7 @@ TEST_F(InputTest, AClickThatLoadsASceneRunsItsOtherHandlersOnTheLiveScene) {
 TEST_F(InputTest, APointGoesToTheButtonOverTheFridgeElseToTheNearestCollider) {
   engine.registerScene("A", [](Scene& s) {
     GameObject& cam = s.create("cam");
-    cam.transform().localPosition = {0, 0, -10};
+    cam.transform().setLocalPosition({0, 0, -10});
     cam.AddComponent<Camera>();
     crate(s, "back", {1, 2, 0.5f});
     crate(s, "front", {1, 2, -0.5f});  // nearer to the camera
@@ -204,7 +204,7 @@ TEST_F(InputTest, TheTopmostButtonIsTheOneOfTheHigherCanvas) {
 TEST_F(InputTest, AModalBackdropKeepsTapsFromWhatLiesBeneathButNotFromButtonsAboveIt) {
   engine.registerScene("A", [](Scene& s) {
     GameObject& cam = s.create("cam");
-    cam.transform().localPosition = {0, 0, -10};
+    cam.transform().setLocalPosition({0, 0, -10});
     cam.AddComponent<Camera>();
     crate(s, "shelf", {0, 0, 0});
     GameObject& ui = s.create("ui");
@@ -246,7 +246,7 @@ TEST_F(InputTest, AModalBackdropKeepsTapsFromWhatLiesBeneathButNotFromButtonsAbo
 /// the world.
 void modalScene(Scene& s) {
   GameObject& cam = s.create("cam");
-  cam.transform().localPosition = {0, 0, -10};
+  cam.transform().setLocalPosition({0, 0, -10});
   cam.AddComponent<Camera>();
   crate(s, "shelf", {0, 3, 0});
   GameObject& ui = s.create("ui");

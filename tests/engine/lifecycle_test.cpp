@@ -328,15 +328,15 @@ TEST_F(EngineTest, PhysicsReportsTriggerStayOnBothSidesAndContactBeginOnce) {
     trig.AddComponent<BoxCollider>().isTrigger = true;
     probe(trig, "trig");
     GameObject& solid = s.create("solid");
-    solid.transform().localPosition = {0.5f, 0, 0};
+    solid.transform().setLocalPosition({0.5f, 0, 0});
     solid.AddComponent<BoxCollider>();
     probe(solid, "solid");
     GameObject& other = s.create("other");
-    other.transform().localPosition = {0.9f, 0.5f, 0};
+    other.transform().setLocalPosition({0.9f, 0.5f, 0});
     other.AddComponent<BoxCollider>();
     probe(other, "other");
     GameObject& far = s.create("far");
-    far.transform().localPosition = {10, 0, 0};
+    far.transform().setLocalPosition({10, 0, 0});
     far.AddComponent<BoxCollider>();
   });
   engine.start("A");

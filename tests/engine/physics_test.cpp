@@ -75,11 +75,11 @@ void build(Engine& engine, const std::vector<Box>& boxes) {
       const int g = static_cast<int>(i) / kPerGroup;
       if (i % kPerGroup == 0) {
         group = &s.create("g" + std::to_string(g));
-        group->transform().localPosition = groupOrigin(g);
+        group->transform().setLocalPosition(groupOrigin(g));
       }
       const Box& b = boxes[i];
       GameObject& o = group->addChild("b" + std::to_string(i));
-      o.transform().localPosition = b.at - groupOrigin(g);
+      o.transform().setLocalPosition(b.at - groupOrigin(g));
       auto& c = o.AddComponent<BoxCollider>();
       c.size = b.size;
       c.isTrigger = b.trigger;
@@ -315,18 +315,18 @@ TEST_F(PhysicsTest, SwitchingMovingAndDeactivatingBetweenStepsKeepsMatchingTheRe
     for (int k = 0; k < 4; ++k) {  // a few move, some a little, some far
       Transform& t = object(pick(n)).transform();
       const float reach = rnd() < 0.5f ? 0.3f : 25.0f;
-      t.localPosition =
-          t.localPosition + Vector3{(rnd() - 0.5f) * reach, (rnd() - 0.5f) * reach, 0};
+      t.setLocalPosition(t.localPosition() +
+                         Vector3{(rnd() - 0.5f) * reach, (rnd() - 0.5f) * reach, 0});
     }
     if (rnd() < 0.15f) {  // a group grows or shrinks: its boxes change size
       Transform& t =
           engine.activeScene()->findPath("g" + std::to_string(pick(groups)))->transform();
-      t.localScale = t.localScale.x == 1 ? Vector3{4, 4, 1} : Vector3{1, 1, 1};
+      t.setLocalScale(t.localScale().x == 1 ? Vector3{4, 4, 1} : Vector3{1, 1, 1});
     }
     if (rnd() < 0.1f)  // everything grows or shrinks: the cells no longer fit
       for (int g = 0; g < groups; ++g) {
         Transform& t = engine.activeScene()->findPath("g" + std::to_string(g))->transform();
-        t.localScale = t.localScale.x == 1 ? Vector3{4, 4, 1} : Vector3{1, 1, 1};
+        t.setLocalScale(t.localScale().x == 1 ? Vector3{4, 4, 1} : Vector3{1, 1, 1});
       }
     if (rnd() < 0.3f) {  // off and on again before the step: no change
       BoxCollider& c = collider(pick(n));
@@ -361,7 +361,7 @@ TEST_F(PhysicsTest, AColliderToldTwiceItIsEnabledTakesPartOnce) {
     child.AddComponent<BoxCollider>().isTrigger = true;
     child.AddComponent<Recorder>().index = 0;
     GameObject& other = s.create("g1").addChild("b1");
-    other.transform().localPosition = {0.5f, 0, 0};
+    other.transform().setLocalPosition({0.5f, 0, 0});
     other.AddComponent<BoxCollider>();
     other.AddComponent<Recorder>().index = 1;
   });
@@ -592,8 +592,8 @@ TEST_F(PhysicsTest, PickingSeesChangesMadeSinceTheLastStep) {
   collider(31).setEnabled(false);
   engine.physics().step();
   EXPECT_EQ(engine.physics().pick(-20, 20), nullptr);
-  object(30).transform().localPosition =
-      object(30).transform().localPosition + Vector3{-18, -18, 0};
+  object(30).transform().setLocalPosition(object(30).transform().localPosition() +
+                                          Vector3{-18, -18, 0});
   collider(31).setEnabled(true);
   collider(0).setEnabled(false);
   ASSERT_NE(engine.physics().pick(2, 2), nullptr);
@@ -634,7 +634,7 @@ TEST(PhysicsUnload, CollidersThatSurviveALoadKeepPairingAndArePicked) {
   engine.buildRunObjects([](Scene& s) {
     for (int i = 0; i < 2; ++i) {
       GameObject& o = s.create("keep" + std::to_string(i));
-      o.transform().localPosition = {0.5f * static_cast<float>(i), 0, 0};
+      o.transform().setLocalPosition({0.5f * static_cast<float>(i), 0, 0});
       o.AddComponent<BoxCollider>().isTrigger = true;
       o.AddComponent<Recorder>().index = i;
     }
@@ -642,8 +642,8 @@ TEST(PhysicsUnload, CollidersThatSurviveALoadKeepPairingAndArePicked) {
   engine.registerScene("grid", [](Scene& s) {
     for (int i = 0; i < 400; ++i) {
       GameObject& o = s.create("c");
-      o.transform().localPosition = {static_cast<float>(i % 20) * 0.6f - 6,
-                                     static_cast<float>(i / 20) * 0.6f - 6, 0};
+      o.transform().setLocalPosition(
+          {static_cast<float>(i % 20) * 0.6f - 6, static_cast<float>(i / 20) * 0.6f - 6, 0});
       o.AddComponent<BoxCollider>().isTrigger = true;
     }
   });

@@ -20,10 +20,17 @@ using namespace engine;
 
 MeshRenderer& mesh(Scene& s, std::string name, Vector3 at, Shape shape = Shape::Box) {
   GameObject& o = s.create(std::move(name));
-  o.transform().localPosition = at;
+  o.transform().setLocalPosition(at);
   auto& m = o.AddComponent<MeshRenderer>();
   m.shape = shape;
   return m;
+}
+
+/// Sets one coordinate ('x', 'y' or 'z') of `o`'s local position.
+void moveTo(GameObject& o, char axis, float value) {
+  Vector3 at = o.transform().localPosition();
+  (axis == 'x' ? at.x : axis == 'y' ? at.y : at.z) = value;
+  o.transform().setLocalPosition(at);
 }
 
 std::vector<std::string> paintOrder(const Engine& engine) {
@@ -43,7 +50,7 @@ class RenderTest : public ::testing::Test {
 TEST_F(RenderTest, MeshesInViewPaintFarToNearAndReportVisible) {
   engine.registerScene("A", [](Scene& s) {
     GameObject& cam = s.create("cam");
-    cam.transform().localPosition = {0, 0, -10};
+    cam.transform().setLocalPosition({0, 0, -10});
     cam.AddComponent<Camera>().orthographicSize = 5;
     mesh(s, "near", {0, 0, -1}, Shape::Can);
     mesh(s, "far", {1, 1, 2});
@@ -68,7 +75,7 @@ TEST_F(RenderTest, MeshesInViewPaintFarToNearAndReportVisible) {
   EXPECT_FLOAT_EQ(near.rect.h, 128);
 
   // Moving a mesh moves it in the order; a disabled renderer stops showing.
-  find("near").transform().localPosition.z = 5;
+  find("near").transform().setLocalPosition({0, 0, 5});
   find("mid").GetComponent<MeshRenderer>()->setEnabled(false);
   frame();
   EXPECT_EQ(paintOrder(engine), (std::vector<std::string>{"near", "far"}));
@@ -81,6 +88,19 @@ TEST_F(RenderTest, MeshesInViewPaintFarToNearAndReportVisible) {
 
 // The order a fresh sort gives: every mesh renderer in hierarchy order (an object's own in the
 // order they were added), those that show, stably sorted far to near.
+/// The world pose worked out from the local values up the parents, as if nothing were kept.
+WorldPose poseByHand(const GameObject& o) {
+  const Transform& t = o.transform();
+  if (!o.parent()) return {t.localPosition(), t.localRotationZ(), t.localScale()};
+  const WorldPose up = poseByHand(*o.parent());
+  return {up.position + rotateZ(Vector3::scale(up.scale, t.localPosition()), up.rotationZ),
+          t.localRotationZ() + up.rotationZ, Vector3::scale(up.scale, t.localScale())};
+}
+
+Aabb boundsByHand(const MeshRenderer& m) {
+  return m.boundsAt(poseByHand(m.gameObject()));
+}
+
 std::vector<const Component*> freshMeshOrder(const Engine& engine) {
   std::vector<const MeshRenderer*> all;
   engine.forEachObject([&](GameObject& o) {
@@ -90,26 +110,27 @@ std::vector<const Component*> freshMeshOrder(const Engine& engine) {
   });
   const Aabb view = Camera::main()->viewBounds();
   std::erase_if(all, [&](const MeshRenderer* m) {
-    return !m->isActiveAndEnabled() || !m->worldBounds().overlaps(view);
+    return !m->isActiveAndEnabled() || !boundsByHand(*m).overlaps(view);
   });
   std::stable_sort(all.begin(), all.end(), [](const MeshRenderer* a, const MeshRenderer* b) {
-    return a->worldBounds().min.z > b->worldBounds().min.z;
+    return boundsByHand(*a).min.z > boundsByHand(*b).min.z;
   });
   return {all.begin(), all.end()};
 }
 
 TEST_F(RenderTest, TheDrawListFollowsChangesAsAFreshSortWould) {
   // Objects under a few parents, some with two renderers, many at equal depths; each step
-  // (de)activates, disables, moves in depth or out of view, re-parents, destroys or adds some.
+  // (de)activates, disables, moves in depth or out of view, scales a parent, re-parents,
+  // destroys or adds some. Each drawn mesh stands where its pose worked out afresh puts it.
   constexpr int kObjects = 40;
   engine.registerScene("A", [](Scene& s) {
     GameObject& cam = s.create("cam");
-    cam.transform().localPosition = {0, 0, -10};
+    cam.transform().setLocalPosition({0, 0, -10});
     cam.AddComponent<Camera>();
     for (int i = 0; i < kObjects; ++i) {
       GameObject& o = i < 4 ? s.create("p" + std::to_string(i))
                             : s.findPath("p" + std::to_string(i % 4))->addChild("o");
-      o.transform().localPosition = {static_cast<float>(i % 3) - 1, 0, static_cast<float>(i % 4)};
+      o.transform().setLocalPosition({static_cast<float>(i % 3) - 1, 0, static_cast<float>(i % 4)});
       o.AddComponent<MeshRenderer>();
       if (i % 5 == 0) o.AddComponent<MeshRenderer>();
     }
@@ -125,10 +146,22 @@ TEST_F(RenderTest, TheDrawListFollowsChangesAsAFreshSortWould) {
   };
   // Compared right after the renderer, before the frame's destroys take their objects away.
   std::vector<const Component*> painted, fresh;
+  std::vector<std::string> misplaced;
   std::vector<std::pair<const MeshRenderer*, bool>> visible;
   engine.addFrameSystem([&] {
     painted.clear();
-    for (const DrawItem& d : engine.drawList()) painted.push_back(d.source);
+    misplaced.clear();
+    for (const DrawItem& d : engine.drawList()) {
+      painted.push_back(d.source);
+      const auto* m = dynamic_cast<const MeshRenderer*>(d.source);
+      if (!m) continue;
+      const Aabb b = boundsByHand(*m);
+      const Vector3 tl = Camera::main()->worldToScreen({b.min.x, b.max.y, b.min.z});
+      const Vector3 br = Camera::main()->worldToScreen({b.max.x, b.min.y, b.min.z});
+      if (std::abs(d.rect.x - tl.x) > 1e-3f || std::abs(d.rect.y - tl.y) > 1e-3f ||
+          std::abs(d.rect.w - (br.x - tl.x)) > 1e-3f || std::abs(d.rect.h - (br.y - tl.y)) > 1e-3f)
+        misplaced.push_back(m->gameObject().name);
+    }
     fresh = freshMeshOrder(engine);
     visible.clear();
     engine.forEachObject([&](GameObject& o) {
@@ -145,7 +178,7 @@ TEST_F(RenderTest, TheDrawListFollowsChangesAsAFreshSortWould) {
     collect();
     for (int change = 0; change < 3 && !objects.empty(); ++change) {
       GameObject& o = *objects[pick(objects.size())];
-      switch (pick(7)) {
+      switch (pick(8)) {
         case 0:
           o.SetActive(!o.activeSelf());
           break;
@@ -155,10 +188,10 @@ TEST_F(RenderTest, TheDrawListFollowsChangesAsAFreshSortWould) {
           break;
         }
         case 2:
-          o.transform().localPosition.z = static_cast<float>(pick(4)) - 1;
+          moveTo(o, 'z', static_cast<float>(pick(4)) - 1);
           break;
         case 3:
-          o.transform().localPosition.x = pick(4) == 0 ? 40.0f : 0.5f;
+          moveTo(o, 'x', pick(4) == 0 ? 40.0f : 0.5f);
           break;
         case 4: {
           GameObject* to = pick(4) == 0 ? nullptr : objects[pick(objects.size())];
@@ -170,15 +203,20 @@ TEST_F(RenderTest, TheDrawListFollowsChangesAsAFreshSortWould) {
         case 5:
           GameObject::Destroy(o);
           break;
+        case 6:
+          o.transform().setLocalScale(o.transform().localScale().x == 1 ? Vector3{0.5f, 2, 1}
+                                                                        : Vector3{1, 1, 1});
+          break;
         default: {
           GameObject& n = o.addChild("n");
-          n.transform().localPosition.z = static_cast<float>(pick(4)) - 1;
+          moveTo(n, 'z', static_cast<float>(pick(4)) - 1);
           n.AddComponent<MeshRenderer>();
         }
       }
     }
     frame();
     ASSERT_EQ(painted, fresh) << "step " << step;
+    EXPECT_TRUE(misplaced.empty()) << "step " << step << ": " << misplaced.front();
     for (const auto& [m, shows] : visible)
       EXPECT_EQ(shows, std::find(painted.begin(), painted.end(), m) != painted.end())
           << "step " << step;
@@ -202,7 +240,7 @@ TEST_F(RenderTest, UiPaintsOverMeshesByCanvasOrderWithTextImageFillAndClip) {
     GameObject& base = s.create("base");
     base.AddComponent<Canvas>();
     GameObject& window = base.addChild("window");
-    window.transform().localPosition = {100, 0, 0};
+    window.transform().setLocalPosition({100, 0, 0});
     auto& wr = window.AddComponent<RectTransform>();
     wr.width = 200;
     wr.height = 100;
@@ -246,7 +284,7 @@ TEST_F(RenderTest, UiPaintsOverMeshesByCanvasOrderWithTextImageFillAndClip) {
   ASSERT_EQ(paintOrder(engine), (std::vector<std::string>{"box", "label"}));
   EXPECT_EQ(engine.drawList()[1].text, "空");
   // A label at half its size (a panel growing in) draws its text at half the size too.
-  find("top").transform().localScale = {0.5f, 0.5f, 1};
+  find("top").transform().setLocalScale({0.5f, 0.5f, 1});
   frame();
   EXPECT_EQ(engine.drawList()[1].fontSize, 20);
 }
@@ -256,11 +294,11 @@ TEST_F(RenderTest, ARowLayoutClosesItsShownChildrenUpCentredEveryFrame) {
   engine.registerScene("A", [](Scene& s) {
     GameObject& row = s.create("row");
     row.AddComponent<Canvas>();
-    row.transform().localPosition = {0, -500, 0};
+    row.transform().setLocalPosition({0, -500, 0});
     for (float w : {60.0f, 100.0f, 40.0f, 80.0f}) {
       GameObject& c = row.addChild("c" + std::to_string(static_cast<int>(w)));
       c.AddComponent<RectTransform>().width = w;
-      c.transform().localPosition = {999, 7, 0};
+      c.transform().setLocalPosition({999, 7, 0});
     }
     row.addChild("plain");  // no rectangle: not laid out
     row.AddComponent<RowLayout>().spacing = 10;
@@ -286,12 +324,12 @@ TEST_F(RenderTest, ARowLayoutClosesItsShownChildrenUpCentredEveryFrame) {
           .SetActive(std::find(c.hidden.begin(), c.hidden.end(), n) == c.hidden.end());
     frame();
     for (size_t i = 0; i < 4; ++i) {
-      const Vector3 p = find(std::string("row/") + names[i]).transform().localPosition;
+      const Vector3 p = find(std::string("row/") + names[i]).transform().localPosition();
       EXPECT_FLOAT_EQ(p.x, c.xs[i]) << names[i];
       EXPECT_EQ(p.y, 7) << names[i];
     }
   }
-  EXPECT_EQ(find("row/plain").transform().localPosition.x, 0);
+  EXPECT_EQ(find("row/plain").transform().localPosition().x, 0);
 }
 
 class Overlaps final : public Component {
@@ -316,12 +354,12 @@ TEST_P(OverlapLine, FindsEveryNeighbourPairWhicheverAxisTheyRunAlong) {
   engine.registerScene("A", [step](Scene& s) {
     for (int i = 0; i < 10; ++i) {
       GameObject& o = s.create("c" + std::to_string(i));
-      o.transform().localPosition = step * static_cast<float>(i);
+      o.transform().setLocalPosition(step * static_cast<float>(i));
       o.AddComponent<BoxCollider>().isTrigger = true;
       o.AddComponent<Overlaps>();
     }
     GameObject& lone = s.create("lone");
-    lone.transform().localPosition = {50, 50, 0};
+    lone.transform().setLocalPosition({50, 50, 0});
     lone.AddComponent<BoxCollider>().isTrigger = true;
     lone.AddComponent<Overlaps>();
   });

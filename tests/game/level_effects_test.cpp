@@ -219,7 +219,7 @@ void expectButtons(World& w, bool shown, float x) {
     SCOPED_TRACE(button(w, i).name);
     EXPECT_EQ(button(w, i).activeSelf(), shown);
     if (!shown) continue;
-    const Vector3 scale = button(w, i).transform().localScale;
+    const Vector3 scale = button(w, i).transform().localScale();
     EXPECT_EQ(scale, (Vector3{x, x, 1})) << engine::formatValue(scale);
   }
 }
@@ -265,7 +265,7 @@ TEST(CompleteButtonDelay, WithRewardsTheButtonsStayHiddenForThreeRealSeconds) {
   w.frames(1);
   expectButtons(w, true, 0.1f);
   w.frames(8);
-  EXPECT_LT(button(w, 0).transform().localScale.x, 1.0f);
+  EXPECT_LT(button(w, 0).transform().localScale().x, 1.0f);
   w.frames(1);
   expectButtons(w, true, 1.0000001f);
   EXPECT_EQ(w.engine.routineCount(), 0u);
@@ -308,8 +308,8 @@ TEST(CompleteButtonDelay, FewerThanTwoButtonsIsOneErrorAndNothingElse) {
     EXPECT_EQ(w.engine.routineCount(), 0u);
     if (count == 1) {
       EXPECT_TRUE(button(w, 0).activeSelf());
-      EXPECT_EQ(button(w, 0).transform().localScale, (Vector3{1, 1, 1}))
-          << engine::formatValue(button(w, 0).transform().localScale);
+      EXPECT_EQ(button(w, 0).transform().localScale(), (Vector3{1, 1, 1}))
+          << engine::formatValue(button(w, 0).transform().localScale());
     }
   }
 }
@@ -326,7 +326,7 @@ World pulseWorld(float start, float end) {
   });
 }
 float scaleX(World& w) {
-  return w.panel->transform().localScale.x;
+  return w.panel->transform().localScale().x;
 }
 
 constexpr std::string_view kBoundsError = "缩放参数错误，请重新设置";
@@ -353,7 +353,7 @@ TEST(ButtonScaleEff, PulsesBetweenItsBoundsAndWrongBoundsFallBackToOneAndOnePoin
     for (int f = 0; f < 1200; ++f) {
       w.frames(1);
       const float x = scaleX(w);
-      const Vector3 scale = w.panel->transform().localScale;
+      const Vector3 scale = w.panel->transform().localScale();
       ASSERT_FLOAT_EQ(scale.y, x);
       ASSERT_GE(x, lo - kSlack) << "frame " << f;
       ASSERT_LE(x, hi + kSlack) << "frame " << f;
@@ -381,7 +381,7 @@ TEST(ButtonScaleEff, NeverGoesPastItsBoundsHoweverLateTheFixedStepTurnsIt) {
     float high = scaleX(w), low = high;
     for (int f = 0; f < 1200; ++f) {
       w.frames(1);
-      const Vector3 scale = w.panel->transform().localScale;
+      const Vector3 scale = w.panel->transform().localScale();
       ASSERT_LE(std::max(scale.x, scale.y), b[1]) << "frame " << f;
       ASSERT_GE(std::min(scale.x, scale.y), std::min(b[0], 1.0f)) << "frame " << f;
       high = std::max(high, scale.x);
@@ -414,9 +414,9 @@ TEST(ButtonScaleEff, StandsStillAtTimeScaleZero) {
   World w = pulseWorld(1, 1.4f);
   w.frames(10);
   w.engine.timeScale = 0;
-  const Vector3 held = w.panel->transform().localScale;
+  const Vector3 held = w.panel->transform().localScale();
   w.frames(240);
-  EXPECT_EQ(w.panel->transform().localScale, held);
+  EXPECT_EQ(w.panel->transform().localScale(), held);
   w.engine.timeScale = 1;
   w.frames(1);
   EXPECT_NEAR(scaleX(w), held.x + 0.01f, 1e-5);

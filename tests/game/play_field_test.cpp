@@ -53,7 +53,7 @@ TEST(PlayField, ABasketsStockEmptiesFromTheTop) {
     float lowestHidden = 1e9f, highestShown = -1e9f;
     for (size_t i = 1; i < coke.children().size(); ++i) {
       const engine::GameObject& item = *coke.children()[i];
-      const float y = item.transform().localPosition.y;
+      const float y = item.transform().localPosition().y;
       if (item.activeSelf()) {
         highestShown = std::max(highestShown, y);
       } else {

@@ -144,18 +144,18 @@ TEST(PublisherRouting, TheGrowInEndsAtPointNineSevenFiveAndNotAtOne) {
   w.frames(1);
   router().ChangeThePanelState(1, "FreeCoinsReward", "");
   engine::GameObject& panel = panelNamed("FreeCoinsReward");
-  EXPECT_EQ(engine::formatValue(panel.transform().localScale), "(0.1, 0.1, 1)");
+  EXPECT_EQ(engine::formatValue(panel.transform().localScale()), "(0.1, 0.1, 1)");
   float peak = 0;
   int grownFrames = 0;
   for (int i = 0; i < 40; ++i) {
-    float before = panel.transform().localScale.x;
+    float before = panel.transform().localScale().x;
     w.frames(1);
-    peak = std::max(peak, panel.transform().localScale.x);
-    grownFrames += panel.transform().localScale.x != before;
+    peak = std::max(peak, panel.transform().localScale().x);
+    grownFrames += panel.transform().localScale().x != before;
   }
   EXPECT_GT(peak, 1.2f);
   EXPECT_EQ(grownFrames, 20);  // 15 steps up, 5 down, one per frame of 1/60 s
-  EXPECT_EQ(engine::formatValue(panel.transform().localScale), "(0.9750002, 0.9750002, 1)");
+  EXPECT_EQ(engine::formatValue(panel.transform().localScale()), "(0.9750002, 0.9750002, 1)");
 }
 
 TEST(PublisherRouting, WithoutAnimationThePanelShowsAtOnceAtItsOwnScale) {
@@ -163,11 +163,11 @@ TEST(PublisherRouting, WithoutAnimationThePanelShowsAtOnceAtItsOwnScale) {
   w.frames(1);
   router().isShowAni = false;
   engine::GameObject& panel = panelNamed("UnlockLevelReward");
-  panel.transform().localScale = {0.5f, 0.7f, 1};
+  panel.transform().setLocalScale({0.5f, 0.7f, 1});
   router().ChangeThePanelState(3, "UnlockLevelReward", "");
   EXPECT_TRUE(panel.activeSelf());
   w.frames(30);
-  EXPECT_EQ(engine::formatValue(panel.transform().localScale), "(0.5, 0.7, 1)");
+  EXPECT_EQ(engine::formatValue(panel.transform().localScale()), "(0.5, 0.7, 1)");
 }
 
 TEST(PublisherRouting, TwoPanelsOfTheSameNameBothGrowIn) {
@@ -179,7 +179,7 @@ TEST(PublisherRouting, TwoPanelsOfTheSameNameBothGrowIn) {
   w.frames(40);
   for (const auto& p : canvas().rewardPanels) {
     EXPECT_TRUE(p->activeSelf());
-    EXPECT_EQ(engine::formatValue(p->transform().localScale), "(0.9750002, 0.9750002, 1)");
+    EXPECT_EQ(engine::formatValue(p->transform().localScale()), "(0.9750002, 0.9750002, 1)");
   }
 }
 

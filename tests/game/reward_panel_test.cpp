@@ -95,7 +95,7 @@ TEST_P(CloseButtonReveal, HiddenThenShownAsTheRouterSays) {
   router().isShowAni = c.showAni;
   router().isDelayShows = c.delayShows;
   engine::GameObject& close = child(panelNamed("FreeCoinsReward"), "CloseBtn");
-  close.transform().localScale = {0.5f, 0.5f, 1};
+  close.transform().setLocalScale({0.5f, 0.5f, 1});
   canvas().ShowThisRewardPanel("FreeCoinsReward");
 
   // 3 s of real time is 180 frames of 1/60 s.
@@ -106,10 +106,10 @@ TEST_P(CloseButtonReveal, HiddenThenShownAsTheRouterSays) {
   }
   EXPECT_NEAR(hidden, c.hiddenFrames, 1);
   ASSERT_TRUE(close.activeSelf());
-  EXPECT_EQ(engine::formatValue(close.transform().localScale), c.shownAt);
+  EXPECT_EQ(engine::formatValue(close.transform().localScale()), c.shownAt);
   w.frames(20);
   EXPECT_TRUE(close.activeSelf());
-  EXPECT_EQ(engine::formatValue(close.transform().localScale), c.finalAt);
+  EXPECT_EQ(engine::formatValue(close.transform().localScale()), c.finalAt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,10 +132,10 @@ TEST(RewardPanel, TheRevealGrowsOneStepPerFrameAndStartsAgainWithEachShowing) {
   engine::GameObject& close = child(panelNamed("UnlockLevelReward"), "CloseBtn");
   canvas().ShowThisRewardPanel("UnlockLevelReward");
   int steps = 0;
-  for (float before = close.transform().localScale.x; steps < 20; ++steps) {
+  for (float before = close.transform().localScale().x; steps < 20; ++steps) {
     w.engine.frame(kFrame);
-    if (close.transform().localScale.x == before) break;
-    before = close.transform().localScale.x;
+    if (close.transform().localScale().x == before) break;
+    before = close.transform().localScale().x;
   }
   EXPECT_EQ(steps, 9);
 

@@ -53,7 +53,7 @@ TEST_P(Refusal, TheRefusedCoverWobblesAndTheOpenOneInItsWayFlashesThenBothRest) 
   w.run("press " + pressed + "\n");
   float widest = 0, brightest = 0;
   for (int f = 0; f < 40; ++f) {
-    widest = std::max(widest, std::abs(cover->transform().localRotationZ));
+    widest = std::max(widest, std::abs(cover->transform().localRotationZ()));
     brightest = std::max(brightest, alphaOf(*flash));
     w.run("frames 1\n");
   }
@@ -80,7 +80,7 @@ TEST_P(Refusal, TheRefusedCoverWobblesAndTheOpenOneInItsWayFlashesThenBothRest) 
     EXPECT_EQ(brightest, 0.0f);
   }
   // Over by itself: upright and dark again, nothing left playing.
-  EXPECT_EQ(cover->transform().localRotationZ, 0.0f);
+  EXPECT_EQ(cover->transform().localRotationZ(), 0.0f);
   EXPECT_EQ(alphaOf(*flash), 0.0f);
   EXPECT_FALSE(cover->GetComponent<engine::Animator>()->playing());
   EXPECT_FALSE(flash->GetComponent<engine::Animator>()->playing());
@@ -101,15 +101,15 @@ TEST(RefusedCover, AnOpenCoverWobblesInItsOpenPlaceAndStaysThere) {
   w.run("frames 1\npress topbox2\npress bottombox1\nframes 30\n");
   engine::GameObject* cover = findIn(w, "Fridge/topbox2");
   ASSERT_NE(cover, nullptr);
-  const engine::Vector3 position = cover->transform().localPosition;
-  const engine::Vector3 scale = cover->transform().localScale;
+  const engine::Vector3 position = cover->transform().localPosition();
+  const engine::Vector3 scale = cover->transform().localScale();
   w.run("press topbox2\nframes 3\n");
-  EXPECT_NE(cover->transform().localRotationZ, 0.0f);
+  EXPECT_NE(cover->transform().localRotationZ(), 0.0f);
   w.run("frames 30\nget topbox2 istopbox2\n");
   EXPECT_EQ(w.value("topbox2.istopbox2"), "True");
-  EXPECT_EQ(cover->transform().localRotationZ, 0.0f);
-  EXPECT_EQ(cover->transform().localPosition, position);
-  EXPECT_EQ(cover->transform().localScale, scale);
+  EXPECT_EQ(cover->transform().localRotationZ(), 0.0f);
+  EXPECT_EQ(cover->transform().localPosition(), position);
+  EXPECT_EQ(cover->transform().localScale(), scale);
 }
 
 // Two slots of the packaged first layout, of different kinds and in one compartment, whose
@@ -249,7 +249,7 @@ TEST(Hand, EachStepTapsBesideItsTargetWithoutCoveringIt) {
     for (int f = 0; f < 96; ++f) {
       w.run("frames 1\n");
       const engine::Vector3 at = step->transform().position();
-      const float s = step->transform().localScale.x;
+      const float s = step->transform().localScale().x;
       const float halfW = rect->width * s / 2, halfH = rect->height * s / 2;
       // The target stays in sight: never under the hand.
       EXPECT_FALSE(std::abs(t.x - at.x) < halfW && std::abs(t.y - at.y) < halfH)

@@ -53,7 +53,8 @@ TEST(Captions, EveryServiceButtonCaptionFitsOnOneLineInsideItsButton) {
       if (!text) continue;
       const auto* inner = child->GetComponent<engine::RectTransform>();
       ASSERT_NE(inner, nullptr);
-      const float dx = child->transform().localPosition.x, dy = child->transform().localPosition.y;
+      const float dx = child->transform().localPosition().x,
+                  dy = child->transform().localPosition().y;
       EXPECT_LE(std::abs(dx) + inner->width / 2, outer->width / 2) << child->name;
       EXPECT_LE(std::abs(dy) + inner->height / 2, outer->height / 2) << child->name;
       // The texts it can show: its own, or its key's in both languages.
