@@ -81,6 +81,12 @@ class DrawList {
   const DrawItem* begin() const { return items_.data(); }
   const DrawItem* end() const { return items_.data() + count_; }
   void clear() { count_ = 0; }
+  /// Keeps the first `n` items as they are (a writer that knows they did not change).
+  void truncate(size_t n) {
+    if (n < count_) count_ = n;
+  }
+  /// An item already pushed, to be written again in place.
+  DrawItem& rewrite(size_t i) { return items_[i]; }
   /// The next slot, holding whatever an earlier frame left there: set every field.
   DrawItem& push() {
     if (count_ == items_.size()) items_.emplace_back();

@@ -173,6 +173,7 @@ void Renderer::remove(MeshRenderer& m) {
     auto it = std::find_if(meshOrder_.begin(), meshOrder_.end(),
                            [&m](const MeshKey& k) { return k.mesh == &m; });
     if (it != meshOrder_.end()) meshOrder_.erase(it);
+    meshOrderChanged_ = true;
   }
   dirty_ = true;
 }
@@ -180,8 +181,12 @@ void Renderer::enlist(MeshRenderer& m) {
   if (m.listed_ || m.slot_ >= meshes_.size() || meshes_[m.slot_] != &m) return;
   m.listed_ = true;
   // The next frame's sort moves it to its place.
-  meshOrder_.push_back(
-      {&m, m.gameObject().hierarchyOrder(), m.slot_, 0, {}, 0, m.size, false, m.shape, 0, m.color});
+  MeshKey k{};
+  k.mesh = &m;
+  k.order = m.gameObject().hierarchyOrder();
+  k.slot = m.slot_;
+  meshOrder_.push_back(k);
+  meshOrderChanged_ = true;
 }
 void Renderer::addUi(Component& c, UiKind kind, uint32_t& slot) {
   slot = static_cast<uint32_t>(ui_.size());
@@ -240,6 +245,7 @@ void Renderer::refresh() {
     k.order = k.mesh->gameObject().hierarchyOrder();
     k.slot = k.mesh->slot_;
   }
+  meshOrderChanged_ = true;
   for (MeshRenderer* m : meshes_) {
     m->shown_ = m->isActiveAndEnabled();
     if (m->shown_ && !m->listed_) {
@@ -294,20 +300,16 @@ void Renderer::render() {
   }
   if (resort) sortUi();
 
-  list_.clear();
   Camera* cam = mainCamera();
-  list_.setFrame(engine_.screen(), cam ? cam->backgroundColor : Color{0, 0, 0, 1});
   placeMeshes(cam);
   const ScreenSize size = engine_.screen();
   const Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
   const ScreenMap toScreen(cam ? cam->transform().position() : Vector3{},
                            cam ? cam->orthographicSize : 1, size);
-  for (const MeshKey& k : meshOrder_) {
-    if (!k.visible) continue;
+  const auto writeMesh = [&](DrawItem& d, const MeshKey& k) {
     const Aabb& b = k.bounds;
     const Vector3 tl = toScreen({b.min.x, b.max.y, b.min.z});
     const Vector3 br = toScreen({b.max.x, b.min.y, b.min.z});
-    DrawItem& d = list_.push();
     d.kind = DrawItem::Kind::Mesh;
     d.rect = {tl.x, tl.y, br.x - tl.x, br.y - tl.y};
     d.rotation = k.rotation;
@@ -323,7 +325,27 @@ void Renderer::render() {
     d.alignment = TextAnchor::MiddleCenter;
     d.clip = screen;
     d.source = k.mesh;
+  };
+  if (meshOrderChanged_) {
+    list_.clear();
+    for (MeshKey& k : meshOrder_) {
+      k.changed = false;
+      if (!k.visible) continue;
+      k.item = static_cast<uint32_t>(list_.size());
+      writeMesh(list_.push(), k);
+    }
+    meshItems_ = list_.size();
+    meshOrderChanged_ = false;
+  } else {
+    // The same items in the same order: only those placed again are written.
+    list_.truncate(meshItems_);
+    for (MeshKey& k : meshOrder_) {
+      if (!k.changed) continue;
+      k.changed = false;
+      if (k.visible) writeMesh(list_.rewrite(k.item), k);
+    }
   }
+  list_.setFrame(size, cam ? cam->backgroundColor : Color{0, 0, 0, 1});
   // UI over every mesh, by canvas sorting order, then hierarchy order.
   for (const UiCache& u : uiOrder_) {
     if (u.kind == UiKind::Button || !u.rect || !u.component->isActiveAndEnabled()) continue;
@@ -368,10 +390,14 @@ void Renderer::render() {
 void Renderer::placeMeshes(const Camera* cam) {
   const Aabb view = cam ? cam->viewBounds() : Aabb{};
   // A new camera, a camera that moved or zoomed, or another screen changes every mesh's place.
-  const bool viewChanged =
-      cam != placedBy_ || view.min != placedIn_.min || view.max != placedIn_.max;
+  const ScreenSize screen = engine_.screen();
+  const bool viewChanged = cam != placedBy_ || view.min != placedIn_.min ||
+                           view.max != placedIn_.max || screen.width != placedOn_.width ||
+                           screen.height != placedOn_.height;
   placedBy_ = cam;
   placedIn_ = view;
+  placedOn_ = screen;
+  if (viewChanged) meshOrderChanged_ = true;
   size_t kept = 0;
   const size_t n = meshOrder_.size();
   constexpr size_t kAhead = 8;
@@ -384,6 +410,7 @@ void Renderer::placeMeshes(const Camera* cam) {
     if (!m.shown_) {  // gone: it joins again when it is enabled
       m.visible_ = false;
       m.listed_ = false;
+      meshOrderChanged_ = true;
       continue;
     }
     // One that neither moved nor changed its look keeps last frame's place: its object is not
@@ -391,6 +418,9 @@ void Renderer::placeMeshes(const Camera* cam) {
     if (m.move_.moved || viewChanged || k.shape != m.shape || k.sprite != m.art.handle ||
         k.color != m.color || k.size != m.size) {
       m.move_.moved = false;
+      k.changed = true;
+      const bool wasVisible = k.visible;
+      const float wasDepth = k.depth;
       k.visible = false;
       k.shape = m.shape;
       k.sprite = m.art.handle;
@@ -404,6 +434,8 @@ void Renderer::placeMeshes(const Camera* cam) {
         k.visible = k.bounds.overlaps(view);
       }
       m.visible_ = k.visible;
+      // Showing or hiding, or a new depth that may move it in the order, lays the list out anew.
+      if (k.visible != wasVisible || (k.visible && k.depth != wasDepth)) meshOrderChanged_ = true;
     }
     if (kept != i) meshOrder_[kept] = k;
     ++kept;
@@ -413,6 +445,7 @@ void Renderer::placeMeshes(const Camera* cam) {
   // is close to one pass.
   for (size_t i = 1; i < meshOrder_.size(); ++i) {
     if (!paintsBefore(meshOrder_[i], meshOrder_[i - 1])) continue;
+    meshOrderChanged_ = true;
     MeshKey k = meshOrder_[i];
     size_t j = i;
     for (; j > 0 && paintsBefore(k, meshOrder_[j - 1]); --j) meshOrder_[j] = meshOrder_[j - 1];

@@ -152,9 +152,11 @@ class Renderer {
     uint32_t order;  // the object's hierarchy order
     uint32_t slot;   // the renderer's place in meshes_ (order of creation)
     float depth;
-    Aabb bounds;     // this frame's, when visible
-    float rotation;  // this frame's world rotation
-    Vector3 size;    // the renderer's size the bounds were worked out with
+    Aabb bounds;          // this frame's, when visible
+    float rotation;       // this frame's world rotation
+    Vector3 size;         // the renderer's size the bounds were worked out with
+    uint32_t item = 0;    // its place in the draw list, when visible
+    bool changed = true;  // placed again this frame: its draw item is written again
     // This frame's look, kept beside the order so the draw list is written from this list alone.
     bool visible = false;
     Shape shape = Shape::Box;
@@ -184,6 +186,11 @@ class Renderer {
   // The view the mesh keys were placed in: when it changes, every key is placed again.
   const Camera* placedBy_ = nullptr;
   Aabb placedIn_{};
+  ScreenSize placedOn_{};
+  // The draw list starts with the meshes' items; while no mesh joins, leaves, shows, hides or
+  // moves in the order (and the view stays), those items stay and only the changed are written.
+  bool meshOrderChanged_ = true;
+  size_t meshItems_ = 0;
   // Caches built by refresh().
   std::vector<Camera*> camerasInOrder_;
   std::vector<MeshKey> meshOrder_;  // the meshes that may show, kept sorted far to near

@@ -121,7 +121,8 @@ std::vector<const Component*> freshMeshOrder(const Engine& engine) {
 TEST_F(RenderTest, TheDrawListFollowsChangesAsAFreshSortWould) {
   // Objects under a few parents, some with two renderers, many at equal depths; each step
   // (de)activates, disables, moves in depth or out of view, scales a parent, re-parents,
-  // destroys or adds some. Each drawn mesh stands where its pose worked out afresh puts it.
+  // recolours, destroys or adds some. Each drawn mesh stands where its pose worked out afresh
+  // puts it, in its colour.
   constexpr int kObjects = 40;
   engine.registerScene("A", [](Scene& s) {
     GameObject& cam = s.create("cam");
@@ -158,8 +159,9 @@ TEST_F(RenderTest, TheDrawListFollowsChangesAsAFreshSortWould) {
       const Aabb b = boundsByHand(*m);
       const Vector3 tl = Camera::main()->worldToScreen({b.min.x, b.max.y, b.min.z});
       const Vector3 br = Camera::main()->worldToScreen({b.max.x, b.min.y, b.min.z});
-      if (std::abs(d.rect.x - tl.x) > 1e-3f || std::abs(d.rect.y - tl.y) > 1e-3f ||
-          std::abs(d.rect.w - (br.x - tl.x)) > 1e-3f || std::abs(d.rect.h - (br.y - tl.y)) > 1e-3f)
+      if (d.color != m->color || std::abs(d.rect.x - tl.x) > 1e-3f ||
+          std::abs(d.rect.y - tl.y) > 1e-3f || std::abs(d.rect.w - (br.x - tl.x)) > 1e-3f ||
+          std::abs(d.rect.h - (br.y - tl.y)) > 1e-3f)
         misplaced.push_back(m->gameObject().name);
     }
     fresh = freshMeshOrder(engine);
@@ -178,7 +180,7 @@ TEST_F(RenderTest, TheDrawListFollowsChangesAsAFreshSortWould) {
     collect();
     for (int change = 0; change < 3 && !objects.empty(); ++change) {
       GameObject& o = *objects[pick(objects.size())];
-      switch (pick(8)) {
+      switch (pick(9)) {
         case 0:
           o.SetActive(!o.activeSelf());
           break;
@@ -202,6 +204,10 @@ TEST_F(RenderTest, TheDrawListFollowsChangesAsAFreshSortWould) {
         }
         case 5:
           GameObject::Destroy(o);
+          break;
+        case 7:
+          if (auto* m = o.GetComponent<MeshRenderer>())
+            m->color = m->color.g == 1 ? Color{1, 0, 0, 1} : Color{1, 1, 1, 1};
           break;
         case 6:
           o.transform().setLocalScale(o.transform().localScale().x == 1 ? Vector3{0.5f, 2, 1}
