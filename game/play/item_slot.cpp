@@ -17,10 +17,13 @@ bool visible(const engine::MeshRenderer* r) {
 
 // Own basket selected and no other: the only state in which this kind can be placed.
 bool onlyOwnSelected(ItemKind own) {
+  // The own basket first: with it not selected (most frames, for most slots) that is the answer.
+  const Basket* mine = Basket::of(own);
+  if (!mine || !mine->selected) return false;
   for (int k = 0; k < kItemKindCount; ++k) {
-    Basket* b = Basket::of(static_cast<ItemKind>(k));
-    const bool on = b && b->selected;
-    if (on != (static_cast<ItemKind>(k) == own)) return false;
+    if (static_cast<ItemKind>(k) == own) continue;
+    const Basket* b = Basket::of(static_cast<ItemKind>(k));
+    if (b && b->selected) return false;
   }
   return true;
 }
