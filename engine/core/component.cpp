@@ -20,6 +20,7 @@ const std::string& Component::name() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  live_ = on && ownerActive_ && *ownerActive_;
   if (!on)
     if (Engine* e = Engine::currentOrNull()) e->componentStopped();
   if (!awoken_ || !owner_ || !owner_->activeInHierarchy()) return;

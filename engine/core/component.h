@@ -64,7 +64,7 @@ class Component : public Object {
   /// Enabling or disabling calls OnEnable/OnDisable when the object is active.
   void setEnabled(bool on);
   /// Enabled, and its object active in the hierarchy.
-  bool isActiveAndEnabled() const { return enabled_ && ownerActive_ && *ownerActive_; }
+  bool isActiveAndEnabled() const { return live_; }
   /// Destroyed, to be removed at the end of the frame (GetComponent no longer finds it).
   bool destroying() const { return destroying_; }
 
@@ -88,6 +88,9 @@ class Component : public Object {
   const bool* ownerActive_ = nullptr;  ///< the owner's active-in-hierarchy flag
   ComponentHooks hooks_{};
   bool enabled_ = true;
+  // enabled_ and the owner active in the hierarchy: kept where either changes (setEnabled, the
+  // owner's (de)activation, attaching), so the per-frame passes read it without the owner.
+  bool live_ = false;
   bool awoken_ = false;
   bool started_ = false;
   bool destroying_ = false;

@@ -114,6 +114,7 @@ void Engine::activateSubtree(GameObject& obj, bool active) {
   if (obj.activeInHierarchy_ == active) return;
   if (active && (!obj.activeSelf_ || obj.destroying_)) return;
   obj.activeInHierarchy_ = active;
+  for (const auto& c : obj.components_) c->live_ = c->enabled_ && active;
   if (!active) updateLists_.stopped();
   Ref<GameObject> self(&obj);
   // Components first (parent before children). A component added by one of these hooks is

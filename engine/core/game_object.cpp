@@ -146,6 +146,7 @@ void GameObject::setParent(GameObject* newParent) {
 void GameObject::attach(std::unique_ptr<Component> c, ComponentHooks hooks) {
   c->owner_ = this;
   c->ownerActive_ = &activeInHierarchy_;
+  c->live_ = c->enabled_ && activeInHierarchy_;
   c->hooks_ = hooks;
   Component& ref = *c;
   components_.push_back(std::move(c));
