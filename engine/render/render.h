@@ -96,7 +96,11 @@ class MeshRenderer final : public Component {
 /// active object (OnEnable) and leaves it on the first frame that finds it inactive or disabled,
 /// so a scene's hidden meshes cost a frame nothing. The list stays sorted far to near (ties in
 /// hierarchy order, then in order of creation) from frame to frame, so a frame's sort is one
-/// pass unless something moved in depth, joined or was re-parented. A label's font
+/// pass unless something moved in depth, joined or was re-parented. A mesh is placed again
+/// only when its `MoveFlag` is up (its object or one above moved), its look (shape, colour,
+/// size, art) changed or the view did; the others keep last frame's bounds without their objects
+/// being read. While no mesh joins, leaves, shows, hides or moves in the order, the draw list
+/// keeps the meshes' items from the frame before and only the changed are written. A label's font
 /// size follows its rectangle's drawn scale (`fontSize` times the drawn height over the declared
 /// one), so a panel's grow-in grows its texts. The draw list's screen and clear colour are set
 /// every frame: the engine's screen and the main camera's background (black without a camera).
