@@ -11,7 +11,7 @@
 namespace sdl {
 
 namespace {
-// What one reader keeps: its file and where its next read starts.
+// What one reader keeps of its own: where its next read starts (the file is the RWops's data1).
 struct Reader {
   int64_t at = 0;
 };
@@ -47,7 +47,6 @@ const FontFile::Block* FontFile::block(int64_t index) {
     }
     if (b.used < oldest->used) oldest = &b;
   }
-  ++fileReads_;
   const ssize_t got =
       pread(fd_, oldest->data, kBlockBytes, index * static_cast<int64_t>(kBlockBytes));
   if (got <= 0) return nullptr;
@@ -64,7 +63,6 @@ size_t FontFile::read(int64_t at, unsigned char* out, size_t n) {
   if (n >= kBlockBytes * 8) {
     size_t done = 0;
     while (done < n) {
-      ++fileReads_;
       const ssize_t got = pread(fd_, out + done, n - done, at + static_cast<int64_t>(done));
       if (got <= 0) break;
       done += static_cast<size_t>(got);

@@ -26,8 +26,6 @@ class FontFile {
   /// A new reader at the start of the file; closing it (SDL_RWclose, or the font that owns it)
   /// leaves the file open. Every reader must be closed before the file.
   SDL_RWops* reader();
-  /// Positioned reads made so far (blocks fetched and large reads).
-  uint64_t fileReads() const { return fileReads_; }
 
   static constexpr size_t kBlockBytes = 4096;
   static constexpr size_t kBlocks = 64;
@@ -52,7 +50,6 @@ class FontFile {
   int fd_;
   int64_t size_;
   uint64_t clock_ = 0;
-  uint64_t fileReads_ = 0;
   std::vector<Block> blocks_;
 };
 

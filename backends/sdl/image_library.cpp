@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 #include <dlfcn.h>
 
+#include <string>
+#include <type_traits>
+
 namespace sdl {
 
 namespace {
@@ -32,10 +35,11 @@ Loaded load() {
   static_assert(std::is_same_v<decltype(l.calls.load), decltype(&IMG_Load)>);
   static_assert(std::is_same_v<decltype(l.calls.loadSizedSvg), decltype(&IMG_LoadSizedSVG_RW)>);
   static_assert(std::is_same_v<decltype(l.calls.savePng), decltype(&IMG_SavePNG_RW)>);
+  // The first name missing is in `problem`; none of the calls is kept then.
   if (!find(library, "IMG_Load", l.calls.load, l.problem) ||
       !find(library, "IMG_LoadSizedSVG_RW", l.calls.loadSizedSvg, l.problem) ||
       !find(library, "IMG_SavePNG_RW", l.calls.savePng, l.problem))
-    return l;
+    l.calls = {};
   return l;
 }
 }  // namespace

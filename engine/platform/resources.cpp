@@ -61,7 +61,6 @@ std::optional<std::string> Resources::readFile(const std::string& file) {
   if (!in) return std::nullopt;
   const std::streamoff size = in.tellg();
   if (size < 0 || !in.seekg(0)) {  // not a plain file: read it as a stream
-    in.clear();
     std::ifstream again(file, std::ios::binary);
     std::ostringstream ss;
     ss << again.rdbuf();

@@ -114,15 +114,10 @@ MeshRenderer::~MeshRenderer() {
 }
 
 void MeshRenderer::OnEnable() {
-  shown_ = true;
   gameObject().linkMoveFlag(move_);
   move_.moved = true;  // its place is worked out again whatever happened while it was off
   if (slot_ == UINT32_MAX) return;  // made without an engine
   if (Engine* e = Engine::currentOrNull()) e->renderer().enlist(*this);
-}
-
-void MeshRenderer::OnDisable() {
-  shown_ = false;
 }
 
 Aabb MeshRenderer::worldBounds() const {
@@ -247,8 +242,7 @@ void Renderer::refresh() {
   }
   meshOrderChanged_ = true;
   for (MeshRenderer* m : meshes_) {
-    m->shown_ = m->isActiveAndEnabled();
-    if (m->shown_ && !m->listed_) {
+    if (!m->listed_ && m->isActiveAndEnabled()) {
       m->move_.moved = true;
       enlist(*m);
     }
@@ -407,7 +401,7 @@ void Renderer::placeMeshes(const Camera* cam) {
     if (i + kAhead < n) prefetch(meshOrder_[i + kAhead].mesh, 3);
     MeshKey& k = meshOrder_[i];
     MeshRenderer& m = *k.mesh;
-    if (!m.shown_) {  // gone: it joins again when it is enabled
+    if (!m.isActiveAndEnabled()) {  // gone: it joins again when it is enabled
       m.visible_ = false;
       m.listed_ = false;
       meshOrderChanged_ = true;

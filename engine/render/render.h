@@ -72,8 +72,6 @@ class MeshRenderer final : public Component {
   Aabb boundsAt(const WorldPose& pose) const;
   /// Puts it on the renderer's list of what may show.
   void OnEnable() override;
-  /// Takes it off that list on the next frame.
-  void OnDisable() override;
   void describe(Inspector& in) override;
   std::string_view className() const override { return "MeshRenderer"; }
 
@@ -81,7 +79,6 @@ class MeshRenderer final : public Component {
   friend class Renderer;
   bool visible_ = false;
   bool listed_ = false;  // on the renderer's list of what may show
-  bool shown_ = false;   // enabled on an active object: kept by OnEnable and OnDisable
   MoveFlag move_;        // raised when its object or one above moves
   uint32_t slot_ = UINT32_MAX;
 };
