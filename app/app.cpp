@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/boot.h"
 #include "app/options.h"
 #include "app/output_files.h"
@@ -131,6 +132,9 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
 
   std::unique_ptr<std::ifstream> scriptFile;
+  // The bot and a script would both drive the run.
+  if (opt.autoplay && !opt.script.empty())
+    return usageError(err, "--autoplay and --script cannot be given together");
   std::istream* script = nullptr;
   if (opt.script == "-") {
     script = &in;
@@ -267,7 +271,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
   // Without a display and without a script, a short demo shows the game at work.
   std::unique_ptr<std::ifstream> demo;
-  if (chosen.offscreen && !script) {
+  if (chosen.offscreen && !script && !opt.autoplay) {
     const std::string demoFile = assets + "/" + kOffscreenDemo;
     demo = std::make_unique<std::ifstream>(demoFile, std::ios::binary);
     if (*demo)
@@ -277,10 +281,22 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
 
   engine.start(opt.firstScene);
-  if (script) {
+  if (opt.autoplay) {
+    AutoplayBot bot(*opt.autoplay,
+                    opt.autoplaySkill == "careless" ? AutoplaySkill::Careless : AutoplaySkill::Best,
+                    opt.seed.value_or(1));
+    // In the window a person can watch it play, in real time.
+    if (chosen.display && !chosen.offscreen)
+      loop.runPaced(*chosen.display, -1, &bot);
+    else
+      loop.run(bot);
+    if (bot.failed()) return 1;
+  } else if (script) {
     if (int status = runner.run(*script); status != 0) return status;
   }
-  if (chosen.display && !chosen.offscreen && !script)
+  if (opt.autoplay)
+    loop.runFrames(opt.frames.value_or(0));
+  else if (chosen.display && !chosen.offscreen && !script)
     loop.runPaced(*chosen.display, opt.frames.value_or(-1));  // play in real time
   else
     loop.runFrames(opt.frames.value_or(script ? 0 : 600));

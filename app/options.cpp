@@ -47,7 +47,7 @@ std::string writeOnOff(const Options& o) {
   return onOffText(o.*Field);
 }
 
-constexpr int kOptionCount = 19;
+constexpr int kOptionCount = 21;
 
 // name, value, help ('\n': next line), default, default found at run time, replayed, read, written
 constexpr std::array<OptionRow, kOptionCount> kOptions{{
@@ -120,6 +120,27 @@ constexpr std::array<OptionRow, kOptionCount> kOptions{{
      "(--headless --script FILE with the same --seed); until the\n"
      "run ends it is .FILE.tmp-XXXXXX beside FILE",
      "none", nullptr, false, &readName<&Options::record>, nullptr},
+    {"--autoplay", "N",
+     "the autoplay bot plays N levels from the current save through\n"
+     "the screen and prints a line for each",
+     "none", nullptr, false,
+     [](Options& o, const std::string& v) {
+       int n = 0;
+       if (!parseNumber(v, n) || n < 1) return false;
+       o.autoplay = n;
+       return true;
+     },
+     nullptr},
+    {"--autoplay-skill", "best|careless",
+     "best: the placement of the highest accuracy; careless: the kinds\n"
+     "one after another in basket order, ending the level at once",
+     "best", nullptr, false,
+     [](Options& o, const std::string& v) {
+       if (v != "best" && v != "careless") return false;
+       o.autoplaySkill = v;
+       return true;
+     },
+     nullptr},
     {"--help", "", "this text", "", nullptr, false, &setFlag<&Options::help>, nullptr},
     {"--version", "", "the program version", "", nullptr, false, &setFlag<&Options::version>,
      nullptr},

@@ -29,7 +29,9 @@ struct Options {
   std::string firstScene = "health";
   std::optional<long> frames;
   std::string screenshot;
-  std::string record;  ///< file the session's input is written to as a script; "" for none
+  std::string record;           ///< file the session's input is written to as a script; "" for none
+  std::optional<int> autoplay;  ///< levels the autoplay bot plays; none: no bot
+  std::string autoplaySkill = "best";  ///< best|careless
   bool help = false;
   bool version = false;
 };

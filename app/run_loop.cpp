@@ -31,18 +31,25 @@ void RunLoop::runFrames(long count) {
   for (long i = 0; i < count && !stopped(); ++i) frame();
 }
 
-void RunLoop::runPaced(Display& display, long limit) {
+void RunLoop::runPaced(Display& display, long limit, Driver* driver) {
   using Clock = std::chrono::steady_clock;
   FramePacer pacer;
   Clock::time_point last = Clock::now();
   long done = 0;
-  while (!stopped() && (limit < 0 || done < limit)) {
+  bool driven = true;
+  while (!stopped() && driven && (limit < 0 || done < limit)) {
     const Clock::time_point now = Clock::now();
     long due = pacer.advance(std::chrono::duration<double>(now - last).count());
     last = now;
     if (limit >= 0 && due > limit - done) due = limit - done;
     // Only the last frame of a refresh is painted: painting it waits for the refresh.
-    for (long i = 0; i < due && !stopped(); ++i, ++done) step(i == due - 1);
+    for (long i = 0; i < due && !stopped(); ++i, ++done) {
+      if (driver && driver->next(*this) == Driver::Step::Done) {
+        driven = false;
+        break;
+      }
+      step(i == due - 1);
+    }
     if (due > 0) continue;
     if (display.waitsForRefresh())
       display.present();

@@ -52,8 +52,9 @@ class RunLoop {
   /// Play in real time on `display`: per refresh the frames real time allows (FramePacer), of
   /// which only the last is painted, then the refresh shows it; a refresh that got no frame
   /// shows the last one again (or, on a display that does not wait for its refresh, the loop
-  /// sleeps until a frame is due). Runs until quit, or `limit` frames when it is not negative.
-  void runPaced(Display& display, long limit = -1);
+  /// sleeps until a frame is due). Runs until quit, or `limit` frames when it is not negative,
+  /// or (with a `driver`, asked before each frame as `run` does) until the driver is done.
+  void runPaced(Display& display, long limit = -1, Driver* driver = nullptr);
   /// Seconds one frame lasts (the backend's clock).
   double frameSeconds() { return backend_.frameSeconds(); }
   bool stopped() const { return engine_.quitRequested(); }

@@ -79,6 +79,7 @@ class SdlBackend final : public engine::Backend, public engine::HostScreens {
   /// While the stand-in ad shows, a scripted pointer press or release and key change go to it
   /// as the player's do (a tap on its close mark or the back key closes it).
   bool takesScriptedInput(const engine::InputEvent& event) override;
+  bool cardShowing() const override { return overlay_.cardShowing(); }
   double frameSeconds() override { return kFrameSeconds; }
   /// Paints `list` and shows it (waiting for the display's refresh when presentation is synced).
   void paint(const engine::DrawList& list) override;

@@ -30,6 +30,9 @@ class Backend {
   /// engine: true when something the backend shows over the game takes it, as it would the
   /// player's own (the window's stand-in ad card); it then never reaches the game.
   virtual bool takesScriptedInput(const InputEvent& /*event*/) { return false; }
+  /// True while a card of the backend's own (a stand-in ad, a host screen) lies over the game
+  /// and takes the player's input; the back key closes it.
+  virtual bool cardShowing() const { return false; }
   /// Real seconds the next frame lasts.
   virtual double frameSeconds() = 0;
   /// Paints the draw list of the frame that just ran.
