@@ -844,6 +844,29 @@ TEST_F(WindowPlay, TheWindowPlaysInRealTimeAndStopsAfterItsFrames) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("last.png")));
 }
 
+// The autoplay bot plays in the window in real time, as a person can watch it, and closes the
+// stand-in ad that comes with the first result before it taps on to the second level.
+TEST_F(WindowPlay, TheAutoplayBotPlaysInTheWindowInRealTimePastTheAdCard) {
+  TempDir dir;
+  const auto start = Clock::now();
+  Program game({"--prefs", dir.file("prefs.db"), "--autoplay", "2"},
+               windowEnvironment(display(), dir.file("lsan.supp")), dir.file("stderr.txt"));
+  game.closeInput();
+  game.drain(200);
+  EXPECT_EQ(game.child().wait(20), std::optional<int>(0));
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::vector<std::string> played;
+  double gameSeconds = 0;
+  for (const std::string& l : game.lines())
+    if (l.starts_with("level ")) {
+      played.push_back(l.substr(0, l.find(" time ")));
+      gameSeconds += std::stod(l.substr(l.find(" time ") + 6));
+    }
+  EXPECT_EQ(played, (std::vector<std::string>{"level 1 layout 1 accuracy 100 won coins 100",
+                                              "level 2 layout 2 accuracy 100 won coins 200"}));
+  EXPECT_GE(seconds, gameSeconds) << "the bot did not play in real time";
+}
+
 // Without a GPU, GL would be Mesa's emulation: the window paints with SDL's own renderer and
 // never loads a GL driver for it (the program's own settings, nothing picked for it).
 TEST_F(WindowPlay, WithoutAGpuTheWindowPaintsWithoutLoadingGl) {
