@@ -1,12 +1,13 @@
 // ff_soak: the game played at random for a long time, with faults, on one save that survives
 // SIGKILLs of the process playing it.
 //
-//   ff_soak [--frames N] [--seed S] [--kills K] [--keep] [--verbose]
-//   ff_soak --child --prefs FILE [--frames N] [--seed S] [--verbose]
+//   ff_soak [--frames N] [--seed S] [--kills K] [--assets DIR] [--keep] [--verbose]
+//   ff_soak --child --prefs FILE [--frames N] [--seed S] [--assets DIR] [--verbose]
 //
 // Without --kills (or with 0) one run plays N frames in this process. With K kills a parent
 // runs the play in a child process and SIGKILLs it K times at random moments (at a random
-// frame, then at once, a few milliseconds later, or the moment it starts a save), each time
+// frame, then at once, a few milliseconds later, or the moment it starts a save; or within its
+// first 60 ms, while it boots), each time
 // starting a new child on the same save; the last child plays the frames that are left. The
 // frames played before each kill count towards N.
 //
@@ -18,6 +19,9 @@
 // integrity check passes, the store opens without a fault, and every key holds its last
 // acknowledged value, or the value of the one write of it that was under way when the kill came
 // (which may have landed).
+//
+// --inject lower-coins|lose-save puts in a fault on purpose (soak_child.h), so a test can show
+// the soak catches it.
 //
 // --child plays one run on FILE as the soak's children do (the replay of a broken rule: the
 // parent keeps the save each child started from as round-start.db in its folder).
@@ -60,13 +64,17 @@ struct Options {
   bool keep = false;
   bool verbose = false;
   std::string prefs;
+  std::string assets = FF_DEFAULT_ASSETS;
+  std::string inject;
 };
 
 int usage(const std::string& why) {
   std::fprintf(stderr,
                "ff_soak: %s\n"
-               "usage: ff_soak [--frames N] [--seed S] [--kills K] [--keep] [--verbose]\n"
-               "       ff_soak --child --prefs FILE [--frames N] [--seed S] [--verbose]\n",
+               "usage: ff_soak [--frames N] [--seed S] [--kills K] [--assets DIR] [--keep] "
+               "[--verbose]\n"
+               "       ff_soak --child --prefs FILE [--frames N] [--seed S] [--assets DIR] "
+               "[--verbose]\n",
                why.c_str());
   return 2;
 }
@@ -102,6 +110,14 @@ std::optional<Options> parse(int argc, char** argv, std::string& why) {
       o.kills = static_cast<long>(n);
     } else if (a == "--prefs" && i + 1 < argc) {
       o.prefs = argv[++i];
+    } else if (a == "--assets" && i + 1 < argc) {
+      o.assets = argv[++i];
+    } else if (a == "--inject" && i + 1 < argc) {
+      o.inject = argv[++i];
+      if (o.inject != "lower-coins" && o.inject != "lose-save") {
+        why = "--inject takes lower-coins or lose-save";
+        return std::nullopt;
+      }
     } else if (a == "--child") {
       o.child = true;
     } else if (a == "--keep") {
@@ -165,7 +181,7 @@ class Ledger {
       const bool asFlying = flying != inFlight_.end() &&
                             read(store, key, flying->second.type) == flying->second.value;
       if (!asAcked && !asFlying)
-        return "key \"" + key + "\" holds " + (held.empty() ? "nothing" : held) +
+        return "key \"" + soak::printable(key) + "\" holds " + (held.empty() ? "nothing" : held) +
                ", not its acknowledged " + entry.value +
                (flying != inFlight_.end() ? " (nor " + flying->second.value + ", in flight)" : "");
       if (asFlying && !asAcked) ++landedInFlight_;
@@ -251,7 +267,10 @@ class ChildPipe {
   std::string pending_;
 };
 
-enum class KillWay { AtFrame, AfterAMoment, DuringASave };
+// How a round's kill comes: once the child reports its kill frame, at once, some milliseconds
+// later, or at its next save; or while it is still starting (boot, first frames), whatever
+// frame it has reached.
+enum class KillWay { AtFrame, AfterAMoment, DuringASave, WhileStarting };
 
 struct Round {
   long frames = 0;  // frames the child reported playing
@@ -263,8 +282,8 @@ struct Round {
 
 // Runs one child on `save` for `frames` frames; kills it once it reports `killAt` frames (never
 // when killAt < 0).
-Round runRound(const std::string& save, uint64_t seed, long frames, long killAt, KillWay way,
-               std::mt19937_64& random, Ledger& ledger, bool verbose) {
+Round runRound(const Options& o, const std::string& save, uint64_t seed, long frames, long killAt,
+               KillWay way, std::mt19937_64& random, Ledger& ledger) {
   int fds[2];
   if (pipe(fds) != 0) {
     std::perror("ff_soak: pipe");
@@ -282,8 +301,10 @@ Round runRound(const std::string& save, uint64_t seed, long frames, long killAt,
     c.seed = seed;
     c.frames = frames;
     c.prefs = save;
+    c.assets = o.assets;
+    c.inject = o.inject;
     c.reportFd = fds[1];
-    c.verbose = verbose;
+    c.verbose = o.verbose;
     std::exit(soak::runChild(c));
   }
   close(fds[1]);
@@ -293,6 +314,10 @@ Round runRound(const std::string& save, uint64_t seed, long frames, long killAt,
   bool sawPut = false;
   bool killNow = false;
   std::optional<Clock::time_point> killTime;
+  if (killAt >= 0 && way == KillWay::WhileStarting) {
+    armed = true;
+    killTime = Clock::now() + std::chrono::microseconds(random() % 60000);
+  }
   std::string lastWord;
   auto take = [&](const std::string& line) {
     ledger.take(line);
@@ -382,9 +407,13 @@ int runParent(const Options& o) {
                                  static_cast<long>(random() % static_cast<uint64_t>(perRound)));
     const long frames = last ? std::max(std::min(perRound, 1000L), o.frames - played)
                              : killAt + 2 * perRound + 1000;
-    const auto way = static_cast<KillWay>(random() % 3);
+    const int pick = static_cast<int>(random() % 10);
+    const KillWay way = pick < 3   ? KillWay::AtFrame
+                        : pick < 6 ? KillWay::AfterAMoment
+                        : pick < 9 ? KillWay::DuringASave
+                                   : KillWay::WhileStarting;
     copySave(save, roundStart);
-    Round r = runRound(save, childSeed, frames, killAt, way, random, ledger, o.verbose);
+    Round r = runRound(o, save, childSeed, frames, killAt, way, random, ledger);
     ++rounds;
     played += r.frames;
     if (r.killed) {
@@ -435,6 +464,10 @@ int runParent(const Options& o) {
                  "the save the child started from: %s (replay: ff_soak --child --seed %" PRIu64
                  " --prefs COPY_OF_IT)\n",
                  o.seed, failedSeed, failure.c_str(), roundStart.c_str(), failedSeed);
+    if (!o.inject.empty()) {  // a fault put in on purpose was caught: nothing to keep
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
     return 1;
   }
   if (!o.keep) {
@@ -459,6 +492,8 @@ int runAlone(const Options& o) {
   c.seed = o.seed;
   c.frames = o.frames;
   c.prefs = prefs;
+  c.assets = o.assets;
+  c.inject = o.inject;
   c.verbose = o.verbose;
   const auto started = Clock::now();
   long played = 0;

@@ -115,8 +115,8 @@ class Reporter {
 // saved. A write the store could not save yet is acknowledged when a retry saves it.
 class ReportingStore final : public engine::PrefStore {
  public:
-  ReportingStore(std::unique_ptr<engine::PrefStore> inner, Reporter& reporter)
-      : inner_(std::move(inner)), reporter_(reporter) {}
+  ReportingStore(std::unique_ptr<engine::PrefStore> inner, Reporter& reporter, bool loseSaves)
+      : inner_(std::move(inner)), reporter_(reporter), loseSaves_(loseSaves) {}
 
   int getInt(std::string_view key, int fallback) const override {
     return inner_->getInt(key, fallback);
@@ -148,7 +148,7 @@ class ReportingStore final : public engine::PrefStore {
   void write(std::string_view key, const std::string& value, Write&& call) {
     const std::string k(key);
     reporter_.line("put " + hex(k) + " " + value);
-    call();
+    if (!loseSaves_ || writes_ % 5 != 4) call();
     ++writes_;
     if (inner_->unsavedCount() == 0) {
       reporter_.line("ack " + hex(k) + " " + value);
@@ -162,6 +162,7 @@ class ReportingStore final : public engine::PrefStore {
   Reporter& reporter_;
   std::map<std::string, std::string> waiting_;
   long writes_ = 0;
+  bool loseSaves_;
 };
 
 // ---- what was done lately, for the message of a broken rule ----
@@ -182,21 +183,6 @@ class History {
   static constexpr std::size_t kKept = 24;
   std::deque<std::string> entries_;
 };
-
-std::string printable(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
 
 // ---- the state of the whole run, across the game's own quits (relaunches) ----
 
@@ -226,7 +212,8 @@ struct RunState {
 
 class Player final : public std::streambuf {
  public:
-  Player(RunState& run, engine::Engine& engine) : run_(run), engine_(engine) {}
+  Player(RunState& run, engine::Engine& engine)
+      : run_(run), engine_(engine), launchFrame_(run.frame) {}
 
  protected:
   int_type underflow() override {
@@ -269,8 +256,13 @@ class Player final : public std::streambuf {
       if (app::selectIn(engine_, sel, error).object) return line;
       plan_.clear();
     }
+    if (run_.config.inject == "lower-coins" && run_.frame > 600 && !injected_) {
+      injected_ = true;
+      return "setpref Coins int -1";
+    }
     // Now and then the player closes the game; it is launched again on the same save.
-    if (run_.below(2000) == 0) return "quit";
+    // (not before its first second: a launch that plays no frame is a fault of the game's)
+    if (run_.frame > launchFrame_ + 60 && run_.below(2000) == 0) return "quit";
     const int roll = run_.below(1000);
     if (roll < 40) return playWell();
     if (roll < 160) return tapAnywhere();
@@ -456,6 +448,7 @@ class Player final : public std::streambuf {
 
   RunState& run_;
   engine::Engine& engine_;
+  const long launchFrame_;
   std::string line_;
   std::vector<engine::GameObject*> colliders_;
   std::vector<const engine::Button*> buttons_;
@@ -467,6 +460,7 @@ class Player final : public std::streambuf {
   bool backDown_ = false;
   bool arrowDown_[2] = {false, false};
   bool focused_ = true;
+  bool injected_ = false;
 };
 
 // ---- the rules checked after every frame ----
@@ -542,13 +536,15 @@ bool launch(RunState& run, Reporter& reporter, long& writes) {
   app::HostChoice choice = app::makeHost("sim", host);
   game::SimHost* simHost = choice.sim;
 
-  auto store = std::make_unique<ReportingStore>(app::makePrefStore(run.config.prefs), reporter);
+  auto store = std::make_unique<ReportingStore>(app::makePrefStore(run.config.prefs), reporter,
+                                                run.config.inject == "lose-save");
   ReportingStore* reporting = store.get();
   if (!reporting->writable()) {
     std::fprintf(stderr, "soak: the save %s cannot be written\n", run.config.prefs.c_str());
     return false;
   }
   app::BootConfig config;
+  config.assets = run.config.assets;
   config.seed = run.random();
   config.prefs = std::move(store);
   config.host = std::move(choice.host);
@@ -608,6 +604,21 @@ std::string hex(const std::string& bytes) {
     const auto c = static_cast<unsigned char>(ch);
     out += kDigits[c >> 4];
     out += kDigits[c & 15];
+  }
+  return out;
+}
+
+std::string printable(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += ch;
+    }
   }
   return out;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace soak {
 
@@ -12,9 +13,14 @@ struct ChildConfig {
   uint64_t seed = 1;    ///< everything the run does follows from it
   long frames = 10000;  ///< frames to play (over as many launches as the game's own quits need)
   std::string prefs;    ///< the save (an SQLite file); it is played on, not reset
+  std::string assets;   ///< the resources folder
   /// Where the run reports its writes and its progress, one line each (see soak.cpp); -1: none.
   int reportFd = -1;
   bool verbose = false;  ///< print the game's own lines too
+  /// A fault put in on purpose, to show the soak catches it: "lower-coins" (a line lowers the
+  /// saved "Coins" once the run is some frames in), "lose-save" (every fifth preference write
+  /// is acknowledged without being made). "" for none.
+  std::string inject;
 };
 
 /// Exit statuses of a run.
@@ -29,5 +35,7 @@ int runChild(const ChildConfig& config, long* framesPlayed = nullptr);
 /// The line a pipe report carries a key or a string value in: lower-case hex of its bytes.
 std::string hex(const std::string& bytes);
 std::string unhex(const std::string& text);
+/// `text` with control bytes as \xNN, for one line of a message.
+std::string printable(std::string_view text);
 
 }  // namespace soak
