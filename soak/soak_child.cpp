@@ -1,8 +1,8 @@
 // One soak run: a random player made of script lines, fed to the script runner one line at a
 // time, on the program's own boot, headless backend and SQLite save. Between lines it also does
-// what no script command does (the window's focus, reports the protocol table does not have,
-// a scene the build lacks) through the same engine calls the
-// window and the host use. After every frame the rules below are checked.
+// what no script command does (the window's focus, other fingers, reports the protocol table
+// does not have, a scene the build lacks) through the engine calls the window and the host use.
+// After every frame the rules below are checked.
 #include "soak/soak_child.h"
 
 #include <unistd.h>
@@ -274,7 +274,8 @@ class Player final : public std::streambuf {
     if (roll < 730)
       return "touch " + std::to_string(run_.below(200) - 100) + " " +
              std::to_string(run_.below(200) - 100);
-    if (roll < 820) return pause();
+    if (roll < 790) return pause();
+    if (roll < 820) return otherFinger();
     if (roll < 850) return focus();
     if (roll < 880) return sceneChange();
     return hostReport();
@@ -366,6 +367,29 @@ class Player final : public std::streambuf {
     const std::string sel = app::buttonSelector(engine_, b);
     if (sel.empty()) return tapAnywhere();
     return "click " + sel;
+  }
+
+  // A second finger (pointers 1..3, sometimes one past those the engine follows) pressing or
+  // lifting at a random point or on a showing object while the first does its own: raw pointer
+  // events on the engine's input queue, as the window queues a finger's.
+  std::string otherFinger() {
+    const int pointer = run_.chance(5) ? engine::kMaxPointers : 1 + run_.below(3);
+    const bool down = !(fingersDown_ & (1u << pointer)) || run_.chance(10);  // a stray repeat too
+    const engine::ScreenSize& screen = engine_.screen();
+    float x = static_cast<float>(run_.below(screen.width));
+    float y = static_cast<float>(run_.below(screen.height));
+    std::istringstream at(tapOnObject().substr(4));
+    at >> x >> y;
+    if (down) {
+      fingersDown_ |= 1u << pointer;
+      engine_.pointerDown(x, y, pointer);
+    } else {
+      fingersDown_ &= ~(1u << pointer);
+      engine_.pointerUp(x, y, pointer);
+    }
+    run_.history.add(run_.frame, "(finger " + std::to_string(pointer) +
+                                     (down ? " down at " : " up at ") + point(x, y) + ")");
+    return "frames " + std::to_string(1 + run_.below(3));
   }
 
   std::string backKey() {
@@ -461,6 +485,7 @@ class Player final : public std::streambuf {
   bool arrowDown_[2] = {false, false};
   bool focused_ = true;
   bool injected_ = false;
+  unsigned fingersDown_ = 0;
 };
 
 // ---- the rules checked after every frame ----
