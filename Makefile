@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_ARGS ?=
 
-.PHONY: all setup debug release asan play test test-debug test-asan test-tsan test-nowindow bench startup-bench fuzz fuzz-run ci-builds format format-check clean
+.PHONY: all setup debug release asan play test test-debug test-asan test-tsan test-nowindow bench startup-bench fuzz fuzz-run soak ci-builds format format-check clean
 
 all: debug
 
@@ -60,6 +60,16 @@ fuzz-run: fuzz
 	    build/fuzz/corpus/$$t fuzz/seeds/$$t 2>build/fuzz/$$t.log || { tail -40 build/fuzz/$$t.log; exit 1; }; \
 	  grep -E "stat::number_of_executed_units|stat::new_units_added" build/fuzz/$$t.log; \
 	done
+
+# Long random play under ASan+UBSan: FRAMES frames on one save whose player is SIGKILLed KILLS
+# times at random moments, every rule checked after every frame and every acknowledged save
+# checked after every kill (soak/soak.cpp). SEED replays a run.
+FRAMES ?= 1000000
+SEED ?= 1
+KILLS ?= 500
+soak: setup build/asan/CMakeCache.txt
+	cmake --build --preset asan -j $(JOBS) --target ff_soak
+	./build/asan/soak/ff_soak --frames $(FRAMES) --seed $(SEED) --kills $(KILLS)
 
 # The game built without the window (headless only), with its suite.
 test-nowindow: setup build/nowindow/CMakeCache.txt

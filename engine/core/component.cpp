@@ -7,6 +7,7 @@
 namespace engine {
 
 Component::~Component() {
+  instances_.fetch_sub(1, std::memory_order_relaxed);
   if (Engine* e = Engine::currentOrNull()) e->unregisterComponent(*this);
 }
 

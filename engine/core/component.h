@@ -1,6 +1,7 @@
 // The component base: the engine calls these hooks; the inspector describes public members.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,7 +38,11 @@ struct ComponentHooks {
 /// activated. Every component due to start in a frame starts before any Update of that frame.
 class Component : public Object {
  public:
+  Component() { instances_.fetch_add(1, std::memory_order_relaxed); }
   ~Component() override;
+
+  /// Components alive in the process now (made and not yet destroyed), for soak checks.
+  static std::size_t liveCount() { return instances_.load(std::memory_order_relaxed); }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -103,6 +108,7 @@ class Component : public Object {
   uint32_t startSlot_ = kNoSlot;
   uint64_t updateSeq_ = 0;  ///< registration number on the Update list (0: not on it)
   bool running_ = false;    ///< on the Update pass's list of those that may be running
+  static inline std::atomic<std::size_t> instances_{0};
 };
 
 /// The hooks class T overrides, found at compile time: `&T::Update` names the base's function

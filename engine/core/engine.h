@@ -177,6 +177,8 @@ class Engine final : public InputSink {
   // ---- used by components (scheduler.h, frame.h) ----
   /// Timed sequences running now (started, not ended).
   size_t routineCount() const { return scheduler_.routineCount(); }
+  /// Delayed calls (`Invoke`) waiting to run.
+  size_t invokeCount() const { return scheduler_.invokeCount(); }
   void startRoutine(Component& owner, Routine routine) {
     scheduler_.startRoutine(owner, std::move(routine));
   }

@@ -58,9 +58,12 @@ Transform* Transform::Find(std::string_view childName) const {
 
 // ---- GameObject ----
 
-GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {}
+GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {
+  instances_.fetch_add(1, std::memory_order_relaxed);
+}
 
 GameObject::~GameObject() {
+  instances_.fetch_sub(1, std::memory_order_relaxed);
   // Children first, then components in reverse order of addition.
   children_.clear();
   while (!components_.empty()) components_.pop_back();

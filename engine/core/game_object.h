@@ -1,6 +1,8 @@
 // Game objects and their transforms: the scene hierarchy.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,6 +101,9 @@ class GameObject : public Object {
   explicit GameObject(std::string name);
   ~GameObject() override;
 
+  /// Objects alive in the process now (made and not yet destroyed), for soak checks.
+  static std::size_t liveCount() { return instances_.load(std::memory_order_relaxed); }
+
   std::string name;
   std::string tag = "Untagged";
 
@@ -173,6 +178,7 @@ class GameObject : public Object {
   MoveFlag* moveFlags_ = nullptr;  // raised when the transform moves (linked through `next`)
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  static inline std::atomic<std::size_t> instances_{0};
 };
 
 }  // namespace engine

@@ -27,6 +27,8 @@ class Scheduler {
   /// Timed sequences running now (started, not ended).
   size_t routineCount() const { return routines_.size(); }
   bool hasRoutines() const { return !routines_.empty(); }
+  /// Delayed calls waiting to run.
+  size_t invokeCount() const { return invokes_.size(); }
   /// Runs `routine` to its first wait; one started on an inactive object never runs.
   void startRoutine(Component& owner, Routine routine);
   void stopRoutines(const Component& owner);
