@@ -266,6 +266,19 @@ std::string foreignDatabase(const std::string& scratchPath) {
   return readFile(scratchPath);
 }
 
+// A real preference file whose header names a schema format this SQLite does not know (the
+// format number at byte 44 past the 4 there are): SQLite refuses it as an "unsupported file
+// format", which is no trouble of the folder.
+std::string unknownFormatDatabase(const std::string& scratchPath) {
+  {
+    SqlitePrefStore store(scratchPath);
+    store.setInt("level 0", 1);
+  }
+  std::string bytes = readFile(scratchPath);
+  if (bytes.size() >= 48) bytes.replace(44, 4, std::string("\0\0\0\x73", 4));
+  return bytes;
+}
+
 struct DamageCase {
   const char* name;
   std::string (*makeBytes)(const std::string& scratchPath);
@@ -320,7 +333,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Garbage", [](const std::string&) { return garbage(3000, 1); }, false},
         DamageCase{"GarbageWithLog", [](const std::string&) { return garbage(3000, 2); }, true},
         DamageCase{"TruncatedDatabase", truncatedDatabase, false},
-        DamageCase{"OtherProgramsDatabase", foreignDatabase, false}),
+        DamageCase{"OtherProgramsDatabase", foreignDatabase, false},
+        DamageCase{"UnknownSchemaFormat", unknownFormatDatabase, false}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST(PrefStoreDamagedFileNames, EachDamagedFileKeepsItsOwnCopy) {
