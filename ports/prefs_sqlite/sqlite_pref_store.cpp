@@ -326,10 +326,14 @@ bool SqlitePrefStore::loadAll() {
   const auto fileFault = [this, &fail](int code) {
     return fail((code & 0xff) == SQLITE_ERROR ? SQLITE_NOTADB : code, errorText(db_, code));
   };
+  // The full check, not the quick one: a key index out of step with its table passes the quick
+  // check page by page, and the upserts, which find entries through the index, would then write
+  // over other entries or lose what they write. A save of a few hundred entries checks in well
+  // under a millisecond.
   std::string check;
-  int rc = runForText(db_, "PRAGMA quick_check", &check);
+  int rc = runForText(db_, "PRAGMA integrity_check(1)", &check);
   if (rc != SQLITE_OK) return fileFault(rc);
-  if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + check);
+  if (check != "ok") return fail(SQLITE_CORRUPT, "integrity_check: " + check);
 
   SchemaRows schema;
   rc = readSchemaOfPrefs(db_, &schema);

@@ -279,6 +279,24 @@ std::string unknownFormatDatabase(const std::string& scratchPath) {
   return bytes;
 }
 
+// A real preference file whose key index is another file's: every page is sound on its own, but
+// the index no longer finds the table's rows, so a write would update the wrong entry.
+std::string indexOutOfStepDatabase(const std::string& scratchPath) {
+  const std::string other = scratchPath + "-other";
+  for (const auto& [file, prefix] :
+       {std::pair{scratchPath, "level "}, std::pair{other, "stage "}}) {
+    SqlitePrefStore store(file);
+    for (int i = 0; i < 5; ++i) store.setInt(prefix + std::to_string(i), i);
+  }
+  // The table is on page 2, its key index on page 3 (4096 bytes each).
+  std::string bytes = readFile(scratchPath);
+  const std::string index = readFile(other);
+  constexpr size_t kPage = 4096;
+  if (bytes.size() == 3 * kPage && index.size() == 3 * kPage)
+    bytes.replace(2 * kPage, kPage, index, 2 * kPage, kPage);
+  return bytes;
+}
+
 struct DamageCase {
   const char* name;
   std::string (*makeBytes)(const std::string& scratchPath);
@@ -334,7 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"GarbageWithLog", [](const std::string&) { return garbage(3000, 2); }, true},
         DamageCase{"TruncatedDatabase", truncatedDatabase, false},
         DamageCase{"OtherProgramsDatabase", foreignDatabase, false},
-        DamageCase{"UnknownSchemaFormat", unknownFormatDatabase, false}),
+        DamageCase{"UnknownSchemaFormat", unknownFormatDatabase, false},
+        DamageCase{"IndexOutOfStepWithItsTable", indexOutOfStepDatabase, false}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST(PrefStoreDamagedFileNames, EachDamagedFileKeepsItsOwnCopy) {
