@@ -252,6 +252,13 @@ SvgScan scanSvg(std::string_view svg) {
     scan.fault = "is larger than " + std::to_string(kMaxSvgBytes) + " bytes, the most art may have";
     return scan;
   }
+  // The reader takes the text up to its first NUL byte, so a size the scan found after one would
+  // be the scan's alone: the reader gives up on the picture then, and SDL2_image keeps what it
+  // had parsed (it does not free a picture without a size). Art is text: a NUL is refused.
+  if (const size_t nul = svg.find('\0'); nul != std::string_view::npos) {
+    scan.fault = "holds a NUL byte (at byte " + std::to_string(nul) + "); art is text";
+    return scan;
+  }
   // The picture box: the first <svg> element's viewBox, else its width and height.
   bool root = false;
   double boxW = 0, boxH = 0, origin = 0;

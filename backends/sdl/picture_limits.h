@@ -43,8 +43,9 @@ constexpr double kMaxSvgDashes = 4096;
 constexpr long long kMaxSvgSweptPixels = 32LL * 1024 * 1024;
 
 struct SvgScan {
-  /// Why the SVG text must not be rasterised, or "" when it may: over a limit above, or without
-  /// a size (the reader gives up on a picture without width and height or a viewBox).
+  /// Why the SVG text must not be rasterised, or "" when it may: over a limit above, without
+  /// a size (the reader gives up on a picture without width and height or a viewBox), or with
+  /// a NUL byte (the reader stops at it).
   std::string fault;
   /// Sweeps of the raster it takes at most (a fill and a stroke per element).
   int sweeps = 0;

@@ -595,6 +595,10 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
            Case{"art/garbage", "art/garbage.svg", garbage, nullptr},
            Case{"art/empty", "art/empty.svg", "", nullptr},
            Case{"art/nosize", "art/nosize.svg", "<svg xmlns=\"x\"></svg>", "no size"},
+           // The reader stops at a NUL byte: the size after it is never seen.
+           Case{"art/nul", "art/nul.svg",
+                std::string("<svg xmlns=\"x\0\" ", 15) + "viewBox=\"0 0 20 10\">" + rect + "</svg>",
+                "NUL byte"},
            Case{"My/bad", "My/bad.png", garbage, "malformed PNG header"},
            Case{"My/huge", "My/huge.png", claimedPng(30000, 30000), "30000x30000"},
            Case{"My/vast", "My/vast.png", claimedPng(100000, 100000), "100000x100000"},
