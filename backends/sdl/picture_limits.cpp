@@ -173,44 +173,44 @@ struct Attribute {
   std::string_view name, value;
 };
 
-// The tags of SVG text, each with its name and attributes; comments, declarations and
-// processing instructions are passed over.
+// The tags of SVG text, each with its name and attributes, split as SDL2_image's reader splits
+// them, so that the scan counts what the reader draws: a tag runs from '<' to the next '>',
+// whatever lies between (quotes, comments and CDATA sections end there too), and one that starts
+// with '!', '?' or '/' is passed over. In a tag an attribute's name ends at a blank or '='; its
+// value is what the next quote of either kind opens, up to the same quote or the end of the tag;
+// a '/' where a name would start ends the attributes.
 template <typename Each>
 void tagsOf(std::string_view text, Each each) {
   size_t at = 0;
   std::vector<Attribute> attributes;
   while ((at = text.find('<', at)) != std::string_view::npos) {
-    if (text.substr(at, 4) == "<!--") {
-      const size_t end = text.find("-->", at + 4);
-      at = end == std::string_view::npos ? text.size() : end + 3;
-      continue;
-    }
-    ++at;
-    if (at >= text.size() || text[at] == '!' || text[at] == '?' || text[at] == '/') continue;
-    size_t i = at;
-    while (i < text.size() && !space(text[i]) && text[i] != '>' && text[i] != '/') ++i;
-    const std::string_view name = text.substr(at, i - at);
+    const size_t close = text.find('>', at + 1);
+    if (close == std::string_view::npos) return;  // a tag never closed is never read
+    const std::string_view tag = text.substr(at + 1, close - at - 1);
+    at = close + 1;
+    size_t i = 0;
+    while (i < tag.size() && space(tag[i])) ++i;
+    if (i >= tag.size() || tag[i] == '!' || tag[i] == '?' || tag[i] == '/') continue;
+    const size_t nameAt = i;
+    while (i < tag.size() && !space(tag[i]) && tag[i] != '/') ++i;
+    const std::string_view name = tag.substr(nameAt, i - nameAt);
     attributes.clear();
-    while (i < text.size() && text[i] != '>') {
-      while (i < text.size() && (space(text[i]) || text[i] == '/')) ++i;
-      const size_t nameAt = i;
-      while (i < text.size() && !space(text[i]) && text[i] != '=' && text[i] != '>') ++i;
-      const std::string_view attr = text.substr(nameAt, i - nameAt);
-      while (i < text.size() && space(text[i])) ++i;
-      if (i >= text.size() || text[i] != '=') {
-        if (attr.empty() && i < text.size() && text[i] != '>') ++i;
-        continue;
-      }
-      ++i;
-      while (i < text.size() && space(text[i])) ++i;
-      if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) continue;
-      const size_t close = text.find(text[i], i + 1);
-      if (close == std::string_view::npos) return;
-      attributes.push_back({attr, text.substr(i + 1, close - i - 1)});
-      i = close + 1;
+    while (i < tag.size()) {
+      while (i < tag.size() && space(tag[i])) ++i;
+      if (i >= tag.size() || tag[i] == '/') break;
+      const size_t attrAt = i;
+      while (i < tag.size() && !space(tag[i]) && tag[i] != '=') ++i;
+      const std::string_view attr = tag.substr(attrAt, i - attrAt);
+      if (i < tag.size()) ++i;
+      while (i < tag.size() && tag[i] != '"' && tag[i] != '\'') ++i;
+      if (i >= tag.size()) break;
+      const char quote = tag[i++];
+      const size_t valueAt = i;
+      while (i < tag.size() && tag[i] != quote) ++i;
+      attributes.push_back({attr, tag.substr(valueAt, i - valueAt)});
+      if (i < tag.size()) ++i;
     }
     each(name, attributes);
-    at = i;
   }
 }
 
@@ -306,8 +306,20 @@ SvgScan scanSvg(std::string_view svg) {
       }
     }
   };
+  // The reader gives a gradient stop's other attributes (a paint, a style) to what follows the
+  // gradient, and its rasteriser then reads outside its memory: a stop holds only its own.
+  std::string stopFault;
   tagsOf(svg, [&](std::string_view tag, const std::vector<Attribute>& attributes) {
     current = {};
+    if (tag == "stop" && stopFault.empty()) {
+      for (const Attribute& a : attributes)
+        if (a.name != "offset" && a.name != "stop-color" && a.name != "stop-opacity" &&
+            !named(a.name)) {
+          stopFault = "gives a gradient stop " + std::string(a.name.empty() ? "\"\"" : a.name) +
+                      "; a stop may hold only offset, stop-color and stop-opacity";
+          break;
+        }
+    }
     if (tag == "svg" && !root) {
       root = true;
       if (const Attribute* box = find(attributes, "viewBox")) {
@@ -356,7 +368,9 @@ SvgScan scanSvg(std::string_view svg) {
     return scan;
   }
   const double side = std::max(boxW, boxH);
-  if (side > kMaxSvgBoxSide)
+  if (!stopFault.empty())
+    scan.fault = stopFault;
+  else if (side > kMaxSvgBoxSide)
     scan.fault = "declares a picture " + text(boxW) + "x" + text(boxH) + "; art may be at most " +
                  text(kMaxSvgBoxSide) + " a side";
   else if (elements > kMaxSvgElements)

@@ -613,6 +613,19 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
                 "declares a picture 100000x100000"},
            Case{"art/many", "art/many.svg", svgOf("0 0 20 10", repeated(rect, 65)),
                 "draws 65 elements"},
+           // The reader ends a tag at the first '>', in a quoted value or a comment too: what
+           // follows there is drawn, and counted.
+           Case{"art/quoted", "art/quoted.svg",
+                svgOf("0 0 20 10", "<g id='" + repeated(rect, 66) + "'/>"), "draws 65 elements"},
+           Case{"art/comment", "art/comment.svg",
+                svgOf("0 0 20 10", "<!-- > " + repeated(rect, 65) + " -->"), "draws 65 elements"},
+           // A paint on a gradient stop reaches the shapes after it; the rasteriser then reads
+           // outside its memory.
+           Case{"art/stoppaint", "art/stoppaint.svg",
+                svgOf("0 0 5 1",
+                      "<linearGradient id=\"w\"><stop stroke=\"url(#w)\"/></linearGradient>"
+                      "<path d=\"M0,0 5 1\"/><path d=\"M0,1 5 0\"/>"),
+                "gives a gradient stop stroke"},
            Case{"art/numbers", "art/numbers.svg",
                 svgOf("0 0 20 10", "<polyline points=\"" + repeated("1 2 ", 513) + "\"/>"),
                 "holds 1026 numbers"},
