@@ -178,7 +178,9 @@ struct Attribute {
 // whatever lies between (quotes, comments and CDATA sections end there too), and one that starts
 // with '!', '?' or '/' is passed over. In a tag an attribute's name ends at a blank or '='; its
 // value is what the next quote of either kind opens, up to the same quote or the end of the tag;
-// a '/' where a name would start ends the attributes.
+// a '/' where a name would start ends the attributes and the element. End tags come as End.
+enum class TagKind { Open, Empty, End };
+
 template <typename Each>
 void tagsOf(std::string_view text, Each each) {
   size_t at = 0;
@@ -190,14 +192,25 @@ void tagsOf(std::string_view text, Each each) {
     at = close + 1;
     size_t i = 0;
     while (i < tag.size() && space(tag[i])) ++i;
-    if (i >= tag.size() || tag[i] == '!' || tag[i] == '?' || tag[i] == '/') continue;
+    if (i >= tag.size() || tag[i] == '!' || tag[i] == '?') continue;
+    attributes.clear();
+    if (tag[i] == '/') {
+      const size_t nameAt = ++i;
+      while (i < tag.size() && !space(tag[i])) ++i;
+      each(tag.substr(nameAt, i - nameAt), attributes, TagKind::End);
+      continue;
+    }
     const size_t nameAt = i;
     while (i < tag.size() && !space(tag[i]) && tag[i] != '/') ++i;
     const std::string_view name = tag.substr(nameAt, i - nameAt);
-    attributes.clear();
+    TagKind kind = TagKind::Open;
     while (i < tag.size()) {
       while (i < tag.size() && space(tag[i])) ++i;
-      if (i >= tag.size() || tag[i] == '/') break;
+      if (i >= tag.size()) break;
+      if (tag[i] == '/') {
+        kind = TagKind::Empty;
+        break;
+      }
       const size_t attrAt = i;
       while (i < tag.size() && !space(tag[i]) && tag[i] != '=') ++i;
       const std::string_view attr = tag.substr(attrAt, i - attrAt);
@@ -210,7 +223,7 @@ void tagsOf(std::string_view text, Each each) {
       attributes.push_back({attr, tag.substr(valueAt, i - valueAt)});
       if (i < tag.size()) ++i;
     }
-    each(name, attributes);
+    each(name, attributes, kind);
   }
 }
 
@@ -309,7 +322,20 @@ SvgScan scanSvg(std::string_view svg) {
   // The reader gives a gradient stop's other attributes (a paint, a style) to what follows the
   // gradient, and its rasteriser then reads outside its memory: a stop holds only its own.
   std::string stopFault;
-  tagsOf(svg, [&](std::string_view tag, const std::vector<Attribute>& attributes) {
+  // Every element closed, by its own end tag or as empty: the reader keeps the paint of one left
+  // open for what follows, and its rasteriser has been seen to read outside its memory then.
+  std::vector<std::string_view> open;
+  std::string nestingFault;
+  tagsOf(svg, [&](std::string_view tag, const std::vector<Attribute>& attributes, TagKind kind) {
+    if (kind == TagKind::End) {
+      if (nestingFault.empty() && (open.empty() || open.back() != tag))
+        nestingFault = "closes <" + std::string(tag) + "> where " +
+                       (open.empty() ? std::string("nothing is open")
+                                     : "<" + std::string(open.back()) + "> is open");
+      if (!open.empty()) open.pop_back();
+      return;
+    }
+    if (kind == TagKind::Open) open.push_back(tag);
     current = {};
     if (tag == "stop" && stopFault.empty()) {
       for (const Attribute& a : attributes)
@@ -368,7 +394,11 @@ SvgScan scanSvg(std::string_view svg) {
     return scan;
   }
   const double side = std::max(boxW, boxH);
-  if (!stopFault.empty())
+  if (nestingFault.empty() && !open.empty())
+    nestingFault = "leaves <" + std::string(open.back()) + "> open";
+  if (!nestingFault.empty())
+    scan.fault = nestingFault + "; art must close every element";
+  else if (!stopFault.empty())
     scan.fault = stopFault;
   else if (side > kMaxSvgBoxSide)
     scan.fault = "declares a picture " + text(boxW) + "x" + text(boxH) + "; art may be at most " +

@@ -616,7 +616,7 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
            // The reader ends a tag at the first '>', in a quoted value or a comment too: what
            // follows there is drawn, and counted.
            Case{"art/quoted", "art/quoted.svg",
-                svgOf("0 0 20 10", "<g id='" + repeated(rect, 66) + "'/>"), "draws 65 elements"},
+                svgOf("0 0 20 10", "<g id='" + repeated(rect, 66) + "'></g>"), "draws 65 elements"},
            Case{"art/comment", "art/comment.svg",
                 svgOf("0 0 20 10", "<!-- > " + repeated(rect, 65) + " -->"), "draws 65 elements"},
            // A paint on a gradient stop reaches the shapes after it; the rasteriser then reads
@@ -626,6 +626,12 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
                       "<linearGradient id=\"w\"><stop stroke=\"url(#w)\"/></linearGradient>"
                       "<path d=\"M0,0 5 1\"/><path d=\"M0,1 5 0\"/>"),
                 "gives a gradient stop stroke"},
+           // The reader keeps the paint of an element left open for what follows; its
+           // rasteriser then reads outside its memory too.
+           Case{"art/open", "art/open.svg",
+                "<svg viewBox=\"0 0 6 6\"><linearGradient id=\"d\"><stop><circle r=\"3\">"
+                "<circle r=\"3\" fill=\"url(#d)\"><ellipse rx=\"6\" ry=\"3\">",
+                "leaves <ellipse> open"},
            Case{"art/numbers", "art/numbers.svg",
                 svgOf("0 0 20 10", "<polyline points=\"" + repeated("1 2 ", 513) + "\"/>"),
                 "holds 1026 numbers"},
