@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace sdl {
@@ -134,6 +135,38 @@ void numbersOf(std::string_view value, Each each) {
     each(v);
     p = q;
   }
+}
+
+// The picture box's numbers as the reader takes them, or nothing. The reader reads a number only
+// where its value starts (a blank there makes it 0) and keeps a float, and it gives up on a
+// picture of no size, so the scan takes what is plainly a number of at least 1: a width or height
+// alone (or in px), a viewBox of four numbers between blanks or commas.
+constexpr double kMinSvgSide = 1;
+
+std::optional<double> plainLength(std::string_view value) {
+  const char* p = value.data();
+  const char* end = p + value.size();
+  double v = 0;
+  const char* q = number(p, end, v);
+  const std::string_view unit(q, static_cast<size_t>(end - q));
+  if (q == p || (!unit.empty() && unit != "px") || !(v >= kMinSvgSide)) return std::nullopt;
+  return v;
+}
+
+bool plainViewBox(std::string_view value, double (&v)[4]) {
+  const char* p = value.data();
+  const char* end = p + value.size();
+  for (int n = 0; n < 4; ++n) {
+    if (n > 0) {
+      const char* sep = p;
+      while (p < end && (*p == ' ' || *p == ',' || *p == '\t')) ++p;
+      if (p == sep) return false;
+    }
+    const char* q = number(p, end, v[n]);
+    if (q == p || !std::isfinite(v[n])) return false;
+    p = q;
+  }
+  return p == end && v[2] >= kMinSvgSide && v[3] >= kMinSvgSide;
 }
 
 // How much a transform list ("translate(4 2) scale(2)") can enlarge what it applies to.
@@ -273,7 +306,7 @@ SvgScan scanSvg(std::string_view svg) {
     return scan;
   }
   // The picture box: the first <svg> element's viewBox, else its width and height.
-  bool root = false;
+  bool root = false, unreadSize = false;
   double boxW = 0, boxH = 0, origin = 0;
   int elements = 0, numbers = 0;
   double reach = 0, enlarge = 1;
@@ -348,25 +381,24 @@ SvgScan scanSvg(std::string_view svg) {
     }
     if (tag == "svg" && !root) {
       root = true;
-      if (const Attribute* box = find(attributes, "viewBox")) {
-        double v[4] = {0, 0, 0, 0};
-        int n = 0;
-        numbersOf(box->value, [&](double x) {
-          if (n < 4) v[n] = x;
-          ++n;
-        });
-        if (n == 4) {
-          origin = std::max(std::fabs(v[0]), std::fabs(v[1]));
-          boxW = v[2];
-          boxH = v[3];
-        }
-      }
-      if (!(boxW > 0 && boxH > 0)) {
-        const Attribute* w = find(attributes, "width");
-        const Attribute* h = find(attributes, "height");
-        boxW = boxH = 0;
-        if (w) numbersOf(w->value, [&](double x) { boxW = boxW ? boxW : x; });
-        if (h) numbersOf(h->value, [&](double x) { boxH = boxH ? boxH : x; });
+      // The reader's size is the width and height, else the viewBox: any of them given must
+      // read as a size, and the box is the viewBox, else the width and height.
+      const Attribute* box = find(attributes, "viewBox");
+      const Attribute* w = find(attributes, "width");
+      const Attribute* h = find(attributes, "height");
+      const std::optional<double> width = w ? plainLength(w->value) : std::nullopt;
+      const std::optional<double> height = h ? plainLength(h->value) : std::nullopt;
+      double v[4] = {0, 0, 0, 0};
+      const bool boxRead = box && plainViewBox(box->value, v);
+      if ((box && !boxRead) || (w && !width) || (h && !height)) {
+        unreadSize = true;
+      } else if (boxRead) {
+        origin = std::max(std::fabs(v[0]), std::fabs(v[1]));
+        boxW = v[2];
+        boxH = v[3];
+      } else if (width && height) {
+        boxW = *width;
+        boxH = *height;
       }
       // Its size is checked below; a dash pattern on it applies to everything.
       for (const Attribute& a : attributes)
@@ -389,8 +421,8 @@ SvgScan scanSvg(std::string_view svg) {
     const double dash = std::min(e.dash, inheritedDash);
     if (dash < HUGE_VAL) dashes += e.numbers * 2 * 3.14159265358979 * e.reach / dash;
   }
-  if (!(boxW > 0 && boxH > 0 && std::isfinite(boxW) && std::isfinite(boxH))) {
-    scan.fault = "has no size (width and height, or a viewBox)";
+  if (unreadSize || !(boxW > 0 && boxH > 0 && std::isfinite(boxW) && std::isfinite(boxH))) {
+    scan.fault = "has no size (width and height, or a viewBox, of plain numbers from 1 up)";
     return scan;
   }
   const double side = std::max(boxW, boxH);

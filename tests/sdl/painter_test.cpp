@@ -595,6 +595,14 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
            Case{"art/garbage", "art/garbage.svg", garbage, nullptr},
            Case{"art/empty", "art/empty.svg", "", nullptr},
            Case{"art/nosize", "art/nosize.svg", "<svg xmlns=\"x\"></svg>", "no size"},
+           // Sizes the reader does not read as the scan did: a negative width beside the box
+           // (it gives up on the picture, keeping what it parsed), a blank before the box's
+           // numbers (it reads no box and sizes the picture by its shapes).
+           Case{"art/negative", "art/negative.svg",
+                "<svg viewBox=\"0 0 20 10\" width=\"-20\" height=\"10\">" + rect + "</svg>",
+                "no size"},
+           Case{"art/blankbox", "art/blankbox.svg",
+                "<svg viewBox=\" 0 0 20 10\">" + rect + "</svg>", "no size"},
            // The reader stops at a NUL byte: the size after it is never seen.
            Case{"art/nul", "art/nul.svg",
                 std::string("<svg xmlns=\"x\0\" ", 15) + "viewBox=\"0 0 20 10\">" + rect + "</svg>",
