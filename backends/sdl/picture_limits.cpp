@@ -260,9 +260,11 @@ void tagsOf(std::string_view text, Each each) {
   }
 }
 
+// The attribute `name` as the reader takes it: the last one of that name, since it applies them
+// in order.
 const Attribute* find(const std::vector<Attribute>& attributes, std::string_view name) {
-  for (const Attribute& a : attributes)
-    if (a.name == name) return &a;
+  for (auto a = attributes.rbegin(); a != attributes.rend(); ++a)
+    if (a->name == name) return &*a;
   return nullptr;
 }
 

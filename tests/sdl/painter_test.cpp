@@ -601,6 +601,9 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
            Case{"art/negative", "art/negative.svg",
                 "<svg viewBox=\"0 0 20 10\" width=\"-20\" height=\"10\">" + rect + "</svg>",
                 "no size"},
+           // The reader takes the last of two widths.
+           Case{"art/twowidths", "art/twowidths.svg",
+                "<svg width=\"20\" height=\"10\" width=\"x\">" + rect + "</svg>", "no size"},
            Case{"art/blankbox", "art/blankbox.svg",
                 "<svg viewBox=\" 0 0 20 10\">" + rect + "</svg>", "no size"},
            // The reader stops at a NUL byte: the size after it is never seen.
