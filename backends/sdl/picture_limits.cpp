@@ -355,11 +355,19 @@ SvgScan scanSvg(std::string_view svg) {
     }
   };
   // The reader gives a gradient stop's other attributes (a paint, a style) to what follows the
-  // gradient, and its rasteriser then reads outside its memory: a stop holds only its own.
+  // gradient: a stop holds only its own.
   std::string stopFault;
   // Every element closed, by its own end tag or as empty: the reader keeps the paint of one left
-  // open for what follows, and its rasteriser has been seen to read outside its memory then.
+  // open for what follows.
   std::vector<std::string_view> open;
+  // The stops of each gradient, counted as the reader counts them (a stop belongs to the gradient
+  // begun last): the rasteriser reads outside its memory for a gradient of one stop, so each has
+  // none or two and more of its own; one that refers to another (href) for its stops has its own.
+  struct Gradient {
+    int stops = 0;
+    bool refers = false;
+  };
+  std::vector<Gradient> gradients;
   std::string nestingFault;
   tagsOf(svg, [&](std::string_view tag, const std::vector<Attribute>& attributes, TagKind kind) {
     if (kind == TagKind::End) {
@@ -371,6 +379,13 @@ SvgScan scanSvg(std::string_view svg) {
       return;
     }
     if (kind == TagKind::Open) open.push_back(tag);
+    if (tag == "linearGradient" || tag == "radialGradient") {
+      gradients.emplace_back();
+      for (const Attribute& a : attributes)
+        if (a.name == "href" || (a.name.size() > 5 && a.name.substr(a.name.size() - 5) == ":href"))
+          gradients.back().refers = true;
+    }
+    if (tag == "stop" && !gradients.empty()) ++gradients.back().stops;
     current = {};
     if (tag == "stop" && stopFault.empty()) {
       for (const Attribute& a : attributes)
@@ -430,8 +445,17 @@ SvgScan scanSvg(std::string_view svg) {
   const double side = std::max(boxW, boxH);
   if (nestingFault.empty() && !open.empty())
     nestingFault = "leaves <" + std::string(open.back()) + "> open";
+  int oneStop = 0, referring = 0;
+  for (const Gradient& g : gradients) {
+    oneStop += g.stops == 1;
+    referring += g.refers && g.stops < 2;
+  }
   if (!nestingFault.empty())
     scan.fault = nestingFault + "; art must close every element";
+  else if (oneStop > 0)
+    scan.fault = "has a gradient of one stop; a gradient has none, or two and more";
+  else if (referring > 0)
+    scan.fault = "has a gradient taking its stops from another; each gradient has its own";
   else if (!stopFault.empty())
     scan.fault = stopFault;
   else if (side > kMaxSvgBoxSide)

@@ -630,19 +630,31 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
                 svgOf("0 0 20 10", "<g id='" + repeated(rect, 66) + "'></g>"), "draws 65 elements"},
            Case{"art/comment", "art/comment.svg",
                 svgOf("0 0 20 10", "<!-- > " + repeated(rect, 65) + " -->"), "draws 65 elements"},
-           // A paint on a gradient stop reaches the shapes after it; the rasteriser then reads
-           // outside its memory.
+           // A paint on a gradient stop reaches the shapes after it.
            Case{"art/stoppaint", "art/stoppaint.svg",
                 svgOf("0 0 5 1",
-                      "<linearGradient id=\"w\"><stop stroke=\"url(#w)\"/></linearGradient>"
+                      "<linearGradient id=\"w\"><stop offset=\"0\"/>"
+                      "<stop offset=\"1\" stroke=\"url(#w)\"/></linearGradient>"
                       "<path d=\"M0,0 5 1\"/><path d=\"M0,1 5 0\"/>"),
                 "gives a gradient stop stroke"},
-           // The reader keeps the paint of an element left open for what follows; its
-           // rasteriser then reads outside its memory too.
+           // The reader keeps the paint of an element left open for what follows.
            Case{"art/open", "art/open.svg",
                 "<svg viewBox=\"0 0 6 6\"><linearGradient id=\"d\"><stop><circle r=\"3\">"
                 "<circle r=\"3\" fill=\"url(#d)\"><ellipse rx=\"6\" ry=\"3\">",
                 "leaves <ellipse> open"},
+           // The rasteriser reads outside its memory for a gradient of one stop, wherever the
+           // stop is (the reader gives it to the gradient begun last).
+           Case{"art/onestop", "art/onestop.svg",
+                svgOf("0 0 4 9",
+                      "<linearGradient id=\"g\"><stop offset=\"0\"/></linearGradient>"
+                      "<rect width=\"6\" height=\"2\"/><rect width=\"6\" height=\"3\" "
+                      "fill=\"url(#g)\"/><rect width=\"7\" height=\"9\"/>"),
+                "one stop"},
+           Case{"art/strayStop", "art/strayStop.svg",
+                svgOf("0 0 4 9",
+                      "<linearGradient id=\"g\"/><stop offset=\"0\"/>"
+                      "<rect width=\"6\" height=\"3\" fill=\"url(#g)\"/>"),
+                "one stop"},
            Case{"art/numbers", "art/numbers.svg",
                 svgOf("0 0 20 10", "<polyline points=\"" + repeated("1 2 ", 513) + "\"/>"),
                 "holds 1026 numbers"},
