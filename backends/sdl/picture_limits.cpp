@@ -374,11 +374,18 @@ SvgScan scanSvg(std::string_view svg) {
       if (nestingFault.empty() && (open.empty() || open.back() != tag))
         nestingFault = "closes <" + std::string(tag) + "> where " +
                        (open.empty() ? std::string("nothing is open")
-                                     : "<" + std::string(open.back()) + "> is open");
+                                     : "<" + std::string(open.back()) + "> is open") +
+                       "; art must close every element";
       if (!open.empty()) open.pop_back();
       return;
     }
     if (kind == TagKind::Open) open.push_back(tag);
+    // The reader takes the first 126 or so attributes of an element and drops the rest: an
+    // element with more than art needs is refused rather than read otherwise than the reader.
+    if (attributes.size() > static_cast<size_t>(kMaxSvgAttributes) && nestingFault.empty())
+      nestingFault = "gives <" + std::string(tag) + "> " + std::to_string(attributes.size()) +
+                     " attributes, more than the " + std::to_string(kMaxSvgAttributes) +
+                     " art may give an element";
     if (tag == "linearGradient" || tag == "radialGradient") {
       gradients.emplace_back();
       for (const Attribute& a : attributes)
@@ -444,14 +451,14 @@ SvgScan scanSvg(std::string_view svg) {
   }
   const double side = std::max(boxW, boxH);
   if (nestingFault.empty() && !open.empty())
-    nestingFault = "leaves <" + std::string(open.back()) + "> open";
+    nestingFault = "leaves <" + std::string(open.back()) + "> open; art must close every element";
   int oneStop = 0, referring = 0;
   for (const Gradient& g : gradients) {
     oneStop += g.stops == 1;
     referring += g.refers && g.stops < 2;
   }
   if (!nestingFault.empty())
-    scan.fault = nestingFault + "; art must close every element";
+    scan.fault = nestingFault;
   else if (oneStop > 0)
     scan.fault = "has a gradient of one stop; a gradient has none, or two and more";
   else if (referring > 0)

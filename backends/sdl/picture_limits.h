@@ -36,6 +36,9 @@ constexpr double kMaxSvgBoxSide = 4096;
 constexpr double kMaxSvgReach = 4;
 constexpr double kMaxSvgEnlarge = 4;
 constexpr double kMaxSvgDashes = 4096;
+/// Most attributes of one SVG element (the game's art gives at most 9; the reader drops those
+/// past about 126).
+constexpr int kMaxSvgAttributes = 64;
 
 /// The rasteriser sweeps the whole raster once for each fill and each stroke: a raster is made
 /// smaller (and stretched) when sweeps × its pixels would pass this. The game's art (at most 34

@@ -655,6 +655,10 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
                       "<linearGradient id=\"g\"/><stop offset=\"0\"/>"
                       "<rect width=\"6\" height=\"3\" fill=\"url(#g)\"/>"),
                 "one stop"},
+           // The reader drops the attributes past about 126: the size here among them.
+           Case{"art/attributes", "art/attributes.svg",
+                "<svg " + repeated("a=\"\" ", 130) + "width=\"4\" height=\"4\">" + rect + "</svg>",
+                "132 attributes"},
            Case{"art/numbers", "art/numbers.svg",
                 svgOf("0 0 20 10", "<polyline points=\"" + repeated("1 2 ", 513) + "\"/>"),
                 "holds 1026 numbers"},
