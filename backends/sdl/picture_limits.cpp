@@ -386,6 +386,14 @@ SvgScan scanSvg(std::string_view svg) {
       nestingFault = "gives <" + std::string(tag) + "> " + std::to_string(attributes.size()) +
                      " attributes, more than the " + std::to_string(kMaxSvgAttributes) +
                      " art may give an element";
+    // Nor is one attribute given twice: the reader's way with the second is its own.
+    for (size_t a = 0; a < attributes.size() && nestingFault.empty(); ++a)
+      for (size_t b = 0; b < a; ++b)
+        if (attributes[a].name == attributes[b].name) {
+          nestingFault = "gives <" + std::string(tag) + "> " + std::string(attributes[a].name) +
+                         " twice; art gives each attribute once";
+          break;
+        }
     if (tag == "linearGradient" || tag == "radialGradient") {
       gradients.emplace_back();
       for (const Attribute& a : attributes)

@@ -601,9 +601,11 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
            Case{"art/negative", "art/negative.svg",
                 "<svg viewBox=\"0 0 20 10\" width=\"-20\" height=\"10\">" + rect + "</svg>",
                 "no size"},
-           // The reader takes the last of two widths.
+           // Of one attribute given twice the reader takes the last width, but no viewBox.
            Case{"art/twowidths", "art/twowidths.svg",
                 "<svg width=\"20\" height=\"10\" width=\"x\">" + rect + "</svg>", "no size"},
+           Case{"art/twoboxes", "art/twoboxes.svg", "<svg viewBox=\"\" viewBox=\"0 0 2 9\"></svg>",
+                "viewBox twice"},
            Case{"art/blankbox", "art/blankbox.svg",
                 "<svg viewBox=\" 0 0 20 10\">" + rect + "</svg>", "no size"},
            // The reader stops at a NUL byte: the size after it is never seen.
