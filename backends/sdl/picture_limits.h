@@ -49,11 +49,12 @@ struct SvgScan {
   /// Why the SVG text must not be rasterised, or "" when it may: over a limit above, without
   /// a size (the reader gives up on a picture without width and height or a viewBox), with a
   /// NUL byte (the reader stops at it), with a gradient of one stop (its rasteriser reads past
-  /// its memory), with an element left open or closed out of order, or with a gradient stop
-  /// holding more than its offset, stop-color and stop-opacity (the reader gives an open
-  /// element's paint, and a stop's, to the shapes after it). The tags, attributes and sizes are
-  /// read as the reader reads them: a tag ends at the first '>', in a quoted value or a comment
-  /// too; of two attributes of one name the last counts; a size is a plain number from 1 up.
+  /// its memory), with an element left open or closed out of order, an element of more than
+  /// kMaxSvgAttributes attributes or one given twice, or with a gradient stop holding more than
+  /// its offset, stop-color and stop-opacity (the reader gives an open element's paint, and a
+  /// stop's, to the shapes after it). Tags and sizes are read as the reader reads them: a tag
+  /// ends at the first '>', in a quoted value or a comment too; a size is a plain number from 1
+  /// up.
   std::string fault;
   /// Sweeps of the raster it takes at most (a fill and a stroke per element).
   int sweeps = 0;
