@@ -411,6 +411,9 @@ SvgScan scanSvg(std::string_view svg) {
           break;
         }
     }
+    // The reader takes the size of every <svg>, the last one's winning: art has one.
+    if (tag == "svg" && root && nestingFault.empty())
+      nestingFault = "has an <svg> after the first; art has one";
     if (tag == "svg" && !root) {
       root = true;
       // The reader's size is the width and height, else the viewBox: any of them given must

@@ -604,6 +604,8 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
            // Of one attribute given twice the reader takes the last width, but no viewBox.
            Case{"art/twowidths", "art/twowidths.svg",
                 "<svg width=\"20\" height=\"10\" width=\"x\">" + rect + "</svg>", "no size"},
+           Case{"art/inner", "art/inner.svg", svgOf("0 0 20 10", "<svg viewBox=\"\"/>" + rect),
+                "<svg> after the first"},
            Case{"art/twoboxes", "art/twoboxes.svg", "<svg viewBox=\"\" viewBox=\"0 0 2 9\"></svg>",
                 "viewBox twice"},
            Case{"art/blankbox", "art/blankbox.svg",
