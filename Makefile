@@ -52,7 +52,7 @@ fuzz: setup build/fuzz/CMakeCache.txt
 # Each fuzz target for FUZZ_SECONDS on its seeds; what it finds new goes to build/fuzz/corpus/.
 FUZZ_SECONDS ?= 30
 fuzz-run: fuzz
-	@for t in lang level wav options; do \
+	@for t in lang level wav options script host save recorder picture textlayout; do \
 	  mkdir -p build/fuzz/corpus/$$t; \
 	  dict=; [ -f fuzz/$$t.dict ] && dict=-dict=fuzz/$$t.dict; \
 	  echo "fuzz-run: $${t}_fuzz for $(FUZZ_SECONDS) s"; \

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace sdl {
@@ -136,6 +137,38 @@ void numbersOf(std::string_view value, Each each) {
   }
 }
 
+// The picture box's numbers as the reader takes them, or nothing. The reader reads a number only
+// where its value starts (a blank there makes it 0) and keeps a float, and it gives up on a
+// picture of no size, so the scan takes what is plainly a number of at least 1: a width or height
+// alone (or in px), a viewBox of four numbers between blanks or commas.
+constexpr double kMinSvgSide = 1;
+
+std::optional<double> plainLength(std::string_view value) {
+  const char* p = value.data();
+  const char* end = p + value.size();
+  double v = 0;
+  const char* q = number(p, end, v);
+  const std::string_view unit(q, static_cast<size_t>(end - q));
+  if (q == p || (!unit.empty() && unit != "px") || !(v >= kMinSvgSide)) return std::nullopt;
+  return v;
+}
+
+bool plainViewBox(std::string_view value, double (&v)[4]) {
+  const char* p = value.data();
+  const char* end = p + value.size();
+  for (int n = 0; n < 4; ++n) {
+    if (n > 0) {
+      const char* sep = p;
+      while (p < end && (*p == ' ' || *p == ',' || *p == '\t')) ++p;
+      if (p == sep) return false;
+    }
+    const char* q = number(p, end, v[n]);
+    if (q == p || !std::isfinite(v[n])) return false;
+    p = q;
+  }
+  return p == end && v[2] >= kMinSvgSide && v[3] >= kMinSvgSide;
+}
+
 // How much a transform list ("translate(4 2) scale(2)") can enlarge what it applies to.
 double enlargement(std::string_view list) {
   double total = 1;
@@ -173,50 +206,65 @@ struct Attribute {
   std::string_view name, value;
 };
 
-// The tags of SVG text, each with its name and attributes; comments, declarations and
-// processing instructions are passed over.
+// The tags of SVG text, each with its name and attributes, split as SDL2_image's reader splits
+// them, so that the scan counts what the reader draws: a tag runs from '<' to the next '>',
+// whatever lies between (quotes, comments and CDATA sections end there too), and one that starts
+// with '!', '?' or '/' is passed over. In a tag an attribute's name ends at a blank or '='; its
+// value is what the next quote of either kind opens, up to the same quote or the end of the tag;
+// a '/' where a name would start ends the attributes and the element. End tags come as End.
+enum class TagKind { Open, Empty, End };
+
 template <typename Each>
 void tagsOf(std::string_view text, Each each) {
   size_t at = 0;
   std::vector<Attribute> attributes;
   while ((at = text.find('<', at)) != std::string_view::npos) {
-    if (text.substr(at, 4) == "<!--") {
-      const size_t end = text.find("-->", at + 4);
-      at = end == std::string_view::npos ? text.size() : end + 3;
+    const size_t close = text.find('>', at + 1);
+    if (close == std::string_view::npos) return;  // a tag never closed is never read
+    const std::string_view tag = text.substr(at + 1, close - at - 1);
+    at = close + 1;
+    size_t i = 0;
+    while (i < tag.size() && space(tag[i])) ++i;
+    if (i >= tag.size() || tag[i] == '!' || tag[i] == '?') continue;
+    attributes.clear();
+    if (tag[i] == '/') {
+      const size_t nameAt = ++i;
+      while (i < tag.size() && !space(tag[i])) ++i;
+      each(tag.substr(nameAt, i - nameAt), attributes, TagKind::End);
       continue;
     }
-    ++at;
-    if (at >= text.size() || text[at] == '!' || text[at] == '?' || text[at] == '/') continue;
-    size_t i = at;
-    while (i < text.size() && !space(text[i]) && text[i] != '>' && text[i] != '/') ++i;
-    const std::string_view name = text.substr(at, i - at);
-    attributes.clear();
-    while (i < text.size() && text[i] != '>') {
-      while (i < text.size() && (space(text[i]) || text[i] == '/')) ++i;
-      const size_t nameAt = i;
-      while (i < text.size() && !space(text[i]) && text[i] != '=' && text[i] != '>') ++i;
-      const std::string_view attr = text.substr(nameAt, i - nameAt);
-      while (i < text.size() && space(text[i])) ++i;
-      if (i >= text.size() || text[i] != '=') {
-        if (attr.empty() && i < text.size() && text[i] != '>') ++i;
-        continue;
+    const size_t nameAt = i;
+    while (i < tag.size() && !space(tag[i]) && tag[i] != '/') ++i;
+    const std::string_view name = tag.substr(nameAt, i - nameAt);
+    TagKind kind = TagKind::Open;
+    while (i < tag.size()) {
+      while (i < tag.size() && space(tag[i])) ++i;
+      if (i >= tag.size()) break;
+      if (tag[i] == '/') {
+        kind = TagKind::Empty;
+        break;
       }
-      ++i;
-      while (i < text.size() && space(text[i])) ++i;
-      if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) continue;
-      const size_t close = text.find(text[i], i + 1);
-      if (close == std::string_view::npos) return;
-      attributes.push_back({attr, text.substr(i + 1, close - i - 1)});
-      i = close + 1;
+      const size_t attrAt = i;
+      while (i < tag.size() && !space(tag[i]) && tag[i] != '=') ++i;
+      const std::string_view attr = tag.substr(attrAt, i - attrAt);
+      if (i < tag.size()) ++i;
+      while (i < tag.size() && tag[i] != '"' && tag[i] != '\'') ++i;
+      if (i >= tag.size()) break;
+      const char quote = tag[i++];
+      const size_t valueAt = i;
+      while (i < tag.size() && tag[i] != quote) ++i;
+      attributes.push_back({attr, tag.substr(valueAt, i - valueAt)});
+      if (i < tag.size()) ++i;
     }
-    each(name, attributes);
-    at = i;
+    each(name, attributes, kind);
   }
 }
 
+// The attribute `name` as the reader takes it: the last one of that name, since it applies them
+// in order.
 const Attribute* find(const std::vector<Attribute>& attributes, std::string_view name) {
-  for (const Attribute& a : attributes)
-    if (a.name == name) return &a;
+  for (auto a = attributes.rbegin(); a != attributes.rend(); ++a)
+    if (a->name == name) return &*a;
   return nullptr;
 }
 
@@ -252,8 +300,15 @@ SvgScan scanSvg(std::string_view svg) {
     scan.fault = "is larger than " + std::to_string(kMaxSvgBytes) + " bytes, the most art may have";
     return scan;
   }
+  // The reader takes the text up to its first NUL byte, so a size the scan found after one would
+  // be the scan's alone: the reader gives up on the picture then, and SDL2_image keeps what it
+  // had parsed (it does not free a picture without a size). Art is text: a NUL is refused.
+  if (const size_t nul = svg.find('\0'); nul != std::string_view::npos) {
+    scan.fault = "holds a NUL byte (at byte " + std::to_string(nul) + "); art is text";
+    return scan;
+  }
   // The picture box: the first <svg> element's viewBox, else its width and height.
-  bool root = false;
+  bool root = false, unreadSize = false;
   double boxW = 0, boxH = 0, origin = 0;
   int elements = 0, numbers = 0;
   double reach = 0, enlarge = 1;
@@ -299,29 +354,86 @@ SvgScan scanSvg(std::string_view svg) {
       }
     }
   };
-  tagsOf(svg, [&](std::string_view tag, const std::vector<Attribute>& attributes) {
+  // The reader gives a gradient stop's other attributes (a paint, a style) to what follows the
+  // gradient: a stop holds only its own.
+  std::string stopFault;
+  // Every element closed, by its own end tag or as empty: the reader keeps the paint of one left
+  // open for what follows.
+  std::vector<std::string_view> open;
+  // The stops of each gradient, counted as the reader counts them (a stop belongs to the gradient
+  // begun last): the rasteriser reads outside its memory for a gradient of one stop, so each has
+  // none or two and more of its own; one that refers to another (href) for its stops has its own.
+  struct Gradient {
+    int stops = 0;
+    bool refers = false;
+  };
+  std::vector<Gradient> gradients;
+  std::string nestingFault;
+  tagsOf(svg, [&](std::string_view tag, const std::vector<Attribute>& attributes, TagKind kind) {
+    if (kind == TagKind::End) {
+      if (nestingFault.empty() && (open.empty() || open.back() != tag))
+        nestingFault = "closes <" + std::string(tag) + "> where " +
+                       (open.empty() ? std::string("nothing is open")
+                                     : "<" + std::string(open.back()) + "> is open") +
+                       "; art must close every element";
+      if (!open.empty()) open.pop_back();
+      return;
+    }
+    if (kind == TagKind::Open) open.push_back(tag);
+    // The reader takes the first 126 or so attributes of an element and drops the rest: an
+    // element with more than art needs is refused rather than read otherwise than the reader.
+    if (attributes.size() > static_cast<size_t>(kMaxSvgAttributes) && nestingFault.empty())
+      nestingFault = "gives <" + std::string(tag) + "> " + std::to_string(attributes.size()) +
+                     " attributes, more than the " + std::to_string(kMaxSvgAttributes) +
+                     " art may give an element";
+    // Nor is one attribute given twice: the reader's way with the second is its own.
+    for (size_t a = 0; a < attributes.size() && nestingFault.empty(); ++a)
+      for (size_t b = 0; b < a; ++b)
+        if (attributes[a].name == attributes[b].name) {
+          nestingFault = "gives <" + std::string(tag) + "> " + std::string(attributes[a].name) +
+                         " twice; art gives each attribute once";
+          break;
+        }
+    if (tag == "linearGradient" || tag == "radialGradient") {
+      gradients.emplace_back();
+      for (const Attribute& a : attributes)
+        if (a.name == "href" || (a.name.size() > 5 && a.name.substr(a.name.size() - 5) == ":href"))
+          gradients.back().refers = true;
+    }
+    if (tag == "stop" && !gradients.empty()) ++gradients.back().stops;
     current = {};
+    if (tag == "stop" && stopFault.empty()) {
+      for (const Attribute& a : attributes)
+        if (a.name != "offset" && a.name != "stop-color" && a.name != "stop-opacity" &&
+            !named(a.name)) {
+          stopFault = "gives a gradient stop " + std::string(a.name.empty() ? "\"\"" : a.name) +
+                      "; a stop may hold only offset, stop-color and stop-opacity";
+          break;
+        }
+    }
+    // The reader takes the size of every <svg>, the last one's winning: art has one.
+    if (tag == "svg" && root && nestingFault.empty())
+      nestingFault = "has an <svg> after the first; art has one";
     if (tag == "svg" && !root) {
       root = true;
-      if (const Attribute* box = find(attributes, "viewBox")) {
-        double v[4] = {0, 0, 0, 0};
-        int n = 0;
-        numbersOf(box->value, [&](double x) {
-          if (n < 4) v[n] = x;
-          ++n;
-        });
-        if (n == 4) {
-          origin = std::max(std::fabs(v[0]), std::fabs(v[1]));
-          boxW = v[2];
-          boxH = v[3];
-        }
-      }
-      if (!(boxW > 0 && boxH > 0)) {
-        const Attribute* w = find(attributes, "width");
-        const Attribute* h = find(attributes, "height");
-        boxW = boxH = 0;
-        if (w) numbersOf(w->value, [&](double x) { boxW = boxW ? boxW : x; });
-        if (h) numbersOf(h->value, [&](double x) { boxH = boxH ? boxH : x; });
+      // The reader's size is the width and height, else the viewBox: any of them given must
+      // read as a size, and the box is the viewBox, else the width and height.
+      const Attribute* box = find(attributes, "viewBox");
+      const Attribute* w = find(attributes, "width");
+      const Attribute* h = find(attributes, "height");
+      const std::optional<double> width = w ? plainLength(w->value) : std::nullopt;
+      const std::optional<double> height = h ? plainLength(h->value) : std::nullopt;
+      double v[4] = {0, 0, 0, 0};
+      const bool boxRead = box && plainViewBox(box->value, v);
+      if ((box && !boxRead) || (w && !width) || (h && !height)) {
+        unreadSize = true;
+      } else if (boxRead) {
+        origin = std::max(std::fabs(v[0]), std::fabs(v[1]));
+        boxW = v[2];
+        boxH = v[3];
+      } else if (width && height) {
+        boxW = *width;
+        boxH = *height;
       }
       // Its size is checked below; a dash pattern on it applies to everything.
       for (const Attribute& a : attributes)
@@ -344,12 +456,27 @@ SvgScan scanSvg(std::string_view svg) {
     const double dash = std::min(e.dash, inheritedDash);
     if (dash < HUGE_VAL) dashes += e.numbers * 2 * 3.14159265358979 * e.reach / dash;
   }
-  if (!(boxW > 0 && boxH > 0 && std::isfinite(boxW) && std::isfinite(boxH))) {
-    scan.fault = "has no size (width and height, or a viewBox)";
+  if (unreadSize || !(boxW > 0 && boxH > 0 && std::isfinite(boxW) && std::isfinite(boxH))) {
+    scan.fault = "has no size (width and height, or a viewBox, of plain numbers from 1 up)";
     return scan;
   }
   const double side = std::max(boxW, boxH);
-  if (side > kMaxSvgBoxSide)
+  if (nestingFault.empty() && !open.empty())
+    nestingFault = "leaves <" + std::string(open.back()) + "> open; art must close every element";
+  int oneStop = 0, referring = 0;
+  for (const Gradient& g : gradients) {
+    oneStop += g.stops == 1;
+    referring += g.refers && g.stops < 2;
+  }
+  if (!nestingFault.empty())
+    scan.fault = nestingFault;
+  else if (oneStop > 0)
+    scan.fault = "has a gradient of one stop; a gradient has none, or two and more";
+  else if (referring > 0)
+    scan.fault = "has a gradient taking its stops from another; each gradient has its own";
+  else if (!stopFault.empty())
+    scan.fault = stopFault;
+  else if (side > kMaxSvgBoxSide)
     scan.fault = "declares a picture " + text(boxW) + "x" + text(boxH) + "; art may be at most " +
                  text(kMaxSvgBoxSide) + " a side";
   else if (elements > kMaxSvgElements)

@@ -36,6 +36,9 @@ constexpr double kMaxSvgBoxSide = 4096;
 constexpr double kMaxSvgReach = 4;
 constexpr double kMaxSvgEnlarge = 4;
 constexpr double kMaxSvgDashes = 4096;
+/// Most attributes of one SVG element (the game's art gives at most 9; the reader drops those
+/// past about 126).
+constexpr int kMaxSvgAttributes = 64;
 
 /// The rasteriser sweeps the whole raster once for each fill and each stroke: a raster is made
 /// smaller (and stretched) when sweeps × its pixels would pass this. The game's art (at most 34
@@ -43,8 +46,15 @@ constexpr double kMaxSvgDashes = 4096;
 constexpr long long kMaxSvgSweptPixels = 32LL * 1024 * 1024;
 
 struct SvgScan {
-  /// Why the SVG text must not be rasterised, or "" when it may: over a limit above, or without
-  /// a size (the reader gives up on a picture without width and height or a viewBox).
+  /// Why the SVG text must not be rasterised, or "" when it may: over a limit above, without
+  /// a size (the reader gives up on a picture without width and height or a viewBox), with a
+  /// NUL byte (the reader stops at it), with a gradient of one stop (its rasteriser reads past
+  /// its memory), with an element left open or closed out of order, an element of more than
+  /// kMaxSvgAttributes attributes or one given twice, or with a gradient stop holding more than
+  /// its offset, stop-color and stop-opacity (the reader gives an open element's paint, and a
+  /// stop's, to the shapes after it). Tags and sizes are read as the reader reads them: a tag
+  /// ends at the first '>', in a quoted value or a comment too; a size is a plain number from 1
+  /// up.
   std::string fault;
   /// Sweeps of the raster it takes at most (a fill and a stroke per element).
   int sweeps = 0;

@@ -320,14 +320,24 @@ bool SqlitePrefStore::loadAll() {
     return false;
   };
 
+  // These statements are the store's own and always valid: a plain SQL error from them is the
+  // file's (a header naming a format this SQLite does not know, a schema it cannot read), so the
+  // file is handled like a damaged one rather than as a folder that cannot be written.
+  const auto fileFault = [this, &fail](int code) {
+    return fail((code & 0xff) == SQLITE_ERROR ? SQLITE_NOTADB : code, errorText(db_, code));
+  };
+  // The full check, not the quick one: a key index out of step with its table passes the quick
+  // check page by page, and the upserts, which find entries through the index, would then write
+  // over other entries or lose what they write. A save of a few hundred entries checks in well
+  // under a millisecond.
   std::string check;
-  int rc = runForText(db_, "PRAGMA quick_check", &check);
-  if (rc != SQLITE_OK) return fail(rc, errorText(db_, rc));
-  if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + check);
+  int rc = runForText(db_, "PRAGMA integrity_check(1)", &check);
+  if (rc != SQLITE_OK) return fileFault(rc);
+  if (check != "ok") return fail(SQLITE_CORRUPT, "integrity_check: " + check);
 
   SchemaRows schema;
   rc = readSchemaOfPrefs(db_, &schema);
-  if (rc != SQLITE_OK) return fail(rc, errorText(db_, rc));
+  if (rc != SQLITE_OK) return fileFault(rc);
   if (schema.empty()) return true;  // A new file: nothing saved yet.
   // A prefs table of any other shape (other key, extra constraints, triggers, a view) belongs to
   // something else or would turn down some of our writes; it is handled like a damaged file so

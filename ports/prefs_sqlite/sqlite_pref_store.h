@@ -17,8 +17,9 @@ namespace engine {
 
 /// Integer and string entries by case-sensitive key. Reads come from an in-memory copy; every
 /// write is its own SQLite transaction and is durable (WAL, synchronous=FULL) when the call
-/// returns. A file that is corrupt, not a database, or whose `prefs` table is not exactly the one
-/// the store creates (other key, extra columns or constraints, triggers, a view) is renamed aside
+/// returns. A file that is corrupt (SQLite's full integrity check fails), not a database, of a
+/// format this SQLite does not read, or whose `prefs` table is not exactly the one the store
+/// creates (other key, extra columns or constraints, triggers, a view) is renamed aside
 /// and the store starts empty; a file that cannot be written keeps the game running on the
 /// in-memory values. A write that fails on a file that took writes before (another process
 /// holding the write lock past the wait, a full disk) is kept: the changes not yet saved go to

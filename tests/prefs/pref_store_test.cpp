@@ -266,6 +266,37 @@ std::string foreignDatabase(const std::string& scratchPath) {
   return readFile(scratchPath);
 }
 
+// A real preference file whose header names a schema format this SQLite does not know (the
+// format number at byte 44 past the 4 there are): SQLite refuses it as an "unsupported file
+// format", which is no trouble of the folder.
+std::string unknownFormatDatabase(const std::string& scratchPath) {
+  {
+    SqlitePrefStore store(scratchPath);
+    store.setInt("level 0", 1);
+  }
+  std::string bytes = readFile(scratchPath);
+  if (bytes.size() >= 48) bytes.replace(44, 4, std::string("\0\0\0\x73", 4));
+  return bytes;
+}
+
+// A real preference file whose key index is another file's: every page is sound on its own, but
+// the index no longer finds the table's rows, so a write would update the wrong entry.
+std::string indexOutOfStepDatabase(const std::string& scratchPath) {
+  const std::string other = scratchPath + "-other";
+  for (const auto& [file, prefix] :
+       {std::pair{scratchPath, "level "}, std::pair{other, "stage "}}) {
+    SqlitePrefStore store(file);
+    for (int i = 0; i < 5; ++i) store.setInt(prefix + std::to_string(i), i);
+  }
+  // The table is on page 2, its key index on page 3 (4096 bytes each).
+  std::string bytes = readFile(scratchPath);
+  const std::string index = readFile(other);
+  constexpr size_t kPage = 4096;
+  if (bytes.size() == 3 * kPage && index.size() == 3 * kPage)
+    bytes.replace(2 * kPage, kPage, index, 2 * kPage, kPage);
+  return bytes;
+}
+
 struct DamageCase {
   const char* name;
   std::string (*makeBytes)(const std::string& scratchPath);
@@ -320,7 +351,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Garbage", [](const std::string&) { return garbage(3000, 1); }, false},
         DamageCase{"GarbageWithLog", [](const std::string&) { return garbage(3000, 2); }, true},
         DamageCase{"TruncatedDatabase", truncatedDatabase, false},
-        DamageCase{"OtherProgramsDatabase", foreignDatabase, false}),
+        DamageCase{"OtherProgramsDatabase", foreignDatabase, false},
+        DamageCase{"UnknownSchemaFormat", unknownFormatDatabase, false},
+        DamageCase{"IndexOutOfStepWithItsTable", indexOutOfStepDatabase, false}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST(PrefStoreDamagedFileNames, EachDamagedFileKeepsItsOwnCopy) {

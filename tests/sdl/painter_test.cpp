@@ -595,6 +595,25 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
            Case{"art/garbage", "art/garbage.svg", garbage, nullptr},
            Case{"art/empty", "art/empty.svg", "", nullptr},
            Case{"art/nosize", "art/nosize.svg", "<svg xmlns=\"x\"></svg>", "no size"},
+           // Sizes the reader does not read as the scan did: a negative width beside the box
+           // (it gives up on the picture, keeping what it parsed), a blank before the box's
+           // numbers (it reads no box and sizes the picture by its shapes).
+           Case{"art/negative", "art/negative.svg",
+                "<svg viewBox=\"0 0 20 10\" width=\"-20\" height=\"10\">" + rect + "</svg>",
+                "no size"},
+           // Of one attribute given twice the reader takes the last width, but no viewBox.
+           Case{"art/twowidths", "art/twowidths.svg",
+                "<svg width=\"20\" height=\"10\" width=\"x\">" + rect + "</svg>", "no size"},
+           Case{"art/inner", "art/inner.svg", svgOf("0 0 20 10", "<svg viewBox=\"\"/>" + rect),
+                "<svg> after the first"},
+           Case{"art/twoboxes", "art/twoboxes.svg", "<svg viewBox=\"\" viewBox=\"0 0 2 9\"></svg>",
+                "viewBox twice"},
+           Case{"art/blankbox", "art/blankbox.svg",
+                "<svg viewBox=\" 0 0 20 10\">" + rect + "</svg>", "no size"},
+           // The reader stops at a NUL byte: the size after it is never seen.
+           Case{"art/nul", "art/nul.svg",
+                std::string("<svg xmlns=\"x\0\" ", 15) + "viewBox=\"0 0 20 10\">" + rect + "</svg>",
+                "NUL byte"},
            Case{"My/bad", "My/bad.png", garbage, "malformed PNG header"},
            Case{"My/huge", "My/huge.png", claimedPng(30000, 30000), "30000x30000"},
            Case{"My/vast", "My/vast.png", claimedPng(100000, 100000), "100000x100000"},
@@ -609,6 +628,41 @@ TEST(Painter, BrokenPictureWarnsOnceAndPaintsThePlainItem) {
                 "declares a picture 100000x100000"},
            Case{"art/many", "art/many.svg", svgOf("0 0 20 10", repeated(rect, 65)),
                 "draws 65 elements"},
+           // The reader ends a tag at the first '>', in a quoted value or a comment too: what
+           // follows there is drawn, and counted.
+           Case{"art/quoted", "art/quoted.svg",
+                svgOf("0 0 20 10", "<g id='" + repeated(rect, 66) + "'></g>"), "draws 65 elements"},
+           Case{"art/comment", "art/comment.svg",
+                svgOf("0 0 20 10", "<!-- > " + repeated(rect, 65) + " -->"), "draws 65 elements"},
+           // A paint on a gradient stop reaches the shapes after it.
+           Case{"art/stoppaint", "art/stoppaint.svg",
+                svgOf("0 0 5 1",
+                      "<linearGradient id=\"w\"><stop offset=\"0\"/>"
+                      "<stop offset=\"1\" stroke=\"url(#w)\"/></linearGradient>"
+                      "<path d=\"M0,0 5 1\"/><path d=\"M0,1 5 0\"/>"),
+                "gives a gradient stop stroke"},
+           // The reader keeps the paint of an element left open for what follows.
+           Case{"art/open", "art/open.svg",
+                "<svg viewBox=\"0 0 6 6\"><linearGradient id=\"d\"><stop><circle r=\"3\">"
+                "<circle r=\"3\" fill=\"url(#d)\"><ellipse rx=\"6\" ry=\"3\">",
+                "leaves <ellipse> open"},
+           // The rasteriser reads outside its memory for a gradient of one stop, wherever the
+           // stop is (the reader gives it to the gradient begun last).
+           Case{"art/onestop", "art/onestop.svg",
+                svgOf("0 0 4 9",
+                      "<linearGradient id=\"g\"><stop offset=\"0\"/></linearGradient>"
+                      "<rect width=\"6\" height=\"2\"/><rect width=\"6\" height=\"3\" "
+                      "fill=\"url(#g)\"/><rect width=\"7\" height=\"9\"/>"),
+                "one stop"},
+           Case{"art/strayStop", "art/strayStop.svg",
+                svgOf("0 0 4 9",
+                      "<linearGradient id=\"g\"/><stop offset=\"0\"/>"
+                      "<rect width=\"6\" height=\"3\" fill=\"url(#g)\"/>"),
+                "one stop"},
+           // The reader drops the attributes past about 126: the size here among them.
+           Case{"art/attributes", "art/attributes.svg",
+                "<svg " + repeated("a=\"\" ", 130) + "width=\"4\" height=\"4\">" + rect + "</svg>",
+                "132 attributes"},
            Case{"art/numbers", "art/numbers.svg",
                 svgOf("0 0 20 10", "<polyline points=\"" + repeated("1 2 ", 513) + "\"/>"),
                 "holds 1026 numbers"},
