@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <type_traits>
 
 namespace app {
 namespace {
@@ -45,6 +46,14 @@ std::string writeText(const Options& o) {
 template <bool Options::*Field>
 std::string writeOnOff(const Options& o) {
   return onOffText(o.*Field);
+}
+// A count of at least `Least` into an optional field ("--frames N", "--autoplay N").
+template <auto Field, long Least>
+bool readCount(Options& o, const std::string& v) {
+  typename std::remove_reference_t<decltype(o.*Field)>::value_type n = 0;
+  if (!parseNumber(v, n) || n < Least) return false;
+  o.*Field = n;
+  return true;
 }
 
 constexpr int kOptionCount = 21;
@@ -106,13 +115,7 @@ constexpr std::array<OptionRow, kOptionCount> kOptions{{
      &readName<&Options::firstScene>, &writeText<&Options::firstScene>},
     {"--frames", "N", "run N frames (after the script, if any), then stop;\n",
      "600 headless without a script, unlimited in the window", nullptr, false,
-     [](Options& o, const std::string& v) {
-       long n = 0;
-       if (!parseNumber(v, n) || n < 0) return false;
-       o.frames = n;
-       return true;
-     },
-     nullptr},
+     &readCount<&Options::frames, 0>, nullptr},
     {"--screenshot", "FILE", "save a PNG of the last frame when stopping (window)", "", nullptr,
      false, &readName<&Options::screenshot>, nullptr},
     {"--record", "FILE",
@@ -123,14 +126,7 @@ constexpr std::array<OptionRow, kOptionCount> kOptions{{
     {"--autoplay", "N",
      "the autoplay bot plays N levels from the current save through\n"
      "the screen and prints a line for each",
-     "none", nullptr, false,
-     [](Options& o, const std::string& v) {
-       int n = 0;
-       if (!parseNumber(v, n) || n < 1) return false;
-       o.autoplay = n;
-       return true;
-     },
-     nullptr},
+     "none", nullptr, false, &readCount<&Options::autoplay, 1>, nullptr},
     {"--autoplay-skill", "best|careless",
      "best: the placement of the highest accuracy; careless: the kinds\n"
      "one after another in basket order, ending the level at once",

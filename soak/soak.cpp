@@ -181,8 +181,8 @@ class Ledger {
       const bool asFlying = flying != inFlight_.end() &&
                             read(store, key, flying->second.type) == flying->second.value;
       if (!asAcked && !asFlying)
-        return "key \"" + soak::printable(key) + "\" holds " + (held.empty() ? "nothing" : held) +
-               ", not its acknowledged " + entry.value +
+        return "key \"" + engine::Log::escaped(key) + "\" holds " +
+               (held.empty() ? "nothing" : held) + ", not its acknowledged " + entry.value +
                (flying != inFlight_.end() ? " (nor " + flying->second.value + ", in flight)" : "");
       if (asFlying && !asAcked) ++landedInFlight_;
       ++checked_;

@@ -221,7 +221,7 @@ class Player final : public std::streambuf {
     if (run_.frame >= run_.config.frames || engine_.quitRequested() || !run_.violation.empty())
       return traits_type::eof();
     line_ = nextLine();
-    run_.history.add(run_.frame, printable(line_));
+    run_.history.add(run_.frame, engine::Log::escaped(line_));
     line_ += '\n';
     setg(line_.data(), line_.data(), line_.data() + line_.size());
     return traits_type::to_int_type(*gptr());
@@ -528,8 +528,8 @@ void checkFrame(RunState& run, engine::Engine& engine) {
 void onLine(RunState& run, std::string_view channel, std::string_view text) {
   if (run.config.verbose)
     std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(channel.size()), channel.data(),
-                 printable(text).c_str());
-  std::string line = "[" + std::string(channel) + "] " + printable(text);
+                 engine::Log::escaped(text).c_str());
+  std::string line = "[" + std::string(channel) + "] " + engine::Log::escaped(text);
   if (run.lastLog.size() == 12) run.lastLog.pop_front();
   run.lastLog.push_back(line);
   if (channel != "error") return;
@@ -629,21 +629,6 @@ std::string hex(const std::string& bytes) {
     const auto c = static_cast<unsigned char>(ch);
     out += kDigits[c >> 4];
     out += kDigits[c & 15];
-  }
-  return out;
-}
-
-std::string printable(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
   }
   return out;
 }

@@ -35,7 +35,5 @@ int runChild(const ChildConfig& config, long* framesPlayed = nullptr);
 /// The line a pipe report carries a key or a string value in: lower-case hex of its bytes.
 std::string hex(const std::string& bytes);
 std::string unhex(const std::string& text);
-/// `text` with control bytes as \xNN, for one line of a message.
-std::string printable(std::string_view text);
 
 }  // namespace soak
