@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_ARGS ?=
 
-.PHONY: all setup debug release asan play test test-debug test-asan test-tsan test-nowindow bench startup-bench fuzz fuzz-run soak ci-builds format format-check clean
+.PHONY: web all setup debug release asan play test test-debug test-asan test-tsan test-nowindow bench startup-bench fuzz fuzz-run soak ci-builds format format-check clean
 
 all: debug
 
@@ -36,6 +36,16 @@ test-tsan: setup build/tsan/CMakeCache.txt
 	TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/engine_tests --gtest_filter='HostReportThreads.*'
 
 test: test-debug test-asan test-tsan format-check
+
+# The browser build: build/web/ holds the page (index.html, fridgefill.js, fridgefill.wasm and
+# fridgefill.data with the assets), served by any static file server. Emscripten's node needs
+# Debian's node modules when the node on PATH is another one.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: setup
+	@[ -f build/web-build/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B build/web-build \
+	  -DCMAKE_BUILD_TYPE=Release -DFF_WERROR=ON -DFF_BUILD_TESTS=OFF -DFF_BUILD_BENCH=OFF \
+	  -DFF_BUILD_SDL=OFF -DFF_WEB_OUT=$(CURDIR)/build/web
+	$(WEB_ENV) cmake --build build/web-build -j $(JOBS)
 
 bench: release
 	cmake --build build/release --target ff_bench -j $(JOBS)

@@ -23,7 +23,6 @@
 #include "engine/platform/log.h"
 #include "engine/platform/staged_file.h"
 #include "engine/prefs/pref_store.h"
-#include "game/publisher/host_protocol.h"
 #include "game/publisher/sim_host.h"
 #include "ports/prefs_sqlite/save_lock.h"
 #include "scenes/scenes.h"
@@ -55,18 +54,6 @@ std::string defaultAssets() {
   for (const auto& c : candidates)
     if (std::filesystem::is_directory(c / "My", ec)) return c.string();
   return candidates.empty() ? std::string("assets") : candidates.front().string();
-}
-
-// The host the game runs in: the simulated one (also given in `made`), or none (not Android).
-// The host the options name (`--host`), with the simulated host's answers from the options.
-HostChoice hostOf(const Options& opt) {
-  game::SimHostSettings sim;
-  sim.channel = opt.channel;
-  sim.age = opt.age;
-  sim.reward = opt.reward;
-  sim.order = opt.order;
-  sim.autoReports = opt.simVideo == "auto";
-  return makeHost(opt.host, sim);
 }
 
 // Messages carry values from the command line, escaped as log lines are: a line feed or a
@@ -222,7 +209,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   config.assets = assets;
   config.seed = seed;
   config.prefs = makePrefStore(prefsPath);
-  HostChoice host = hostOf(opt);
+  HostChoice host = hostFromOptions(opt);
   game::SimHost* simHost = host.sim;
   config.host = std::move(host.host);
   config.adsReady = opt.adsReady;
@@ -241,11 +228,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   // screen (a video played to its end). Only those of the protocol table exist. The recording
   // keeps them (the simulated host's own are made again in a replay).
   auto deliverReport = [&](const std::string& method, const std::string& arg) {
-    if (const game::HostReport* report = game::findHostReport(method)) {
-      if (recorder) recorder->hostReport(method, arg);
-      engine.postMessage({std::string(report->object), method, arg});
-      if (simHost) simHost->reportedFromOutside(method);
-    }
+    if (deliverHostReport(engine, simHost, method, arg) && recorder)
+      recorder->hostReport(method, arg);
   };
   // The window pictures the simulated host's screens; headless nothing shows them.
   if (simHost && chosen.hostScreens)

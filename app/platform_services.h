@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine.h"
 #include "engine/platform/ads_service.h"
 #include "engine/platform/host_activity.h"
 #include "engine/prefs/pref_store.h"
 #include "game/publisher/sim_host.h"
 
 namespace app {
+
+struct Options;
 
 /// The preference store on the desktop: the SQLite file at `path` ("" keeps it in memory).
 std::unique_ptr<engine::PrefStore> makePrefStore(const std::string& path);
@@ -26,6 +29,16 @@ struct HostChoice {
 
 /// `kind` "sim": the simulated Android host with `settings`; anything else: no host.
 HostChoice makeHost(std::string_view kind, const game::SimHostSettings& settings = {});
+
+/// The host the options name (`--host`), the simulated host answering from the options.
+HostChoice hostFromOptions(const Options& options);
+
+/// Delivers a report from outside the game (a script's `host` line, a host screen the player
+/// finished): only those of the host protocol table exist. The report goes to the object its
+/// row names before the next frame, and the simulated host (`sim`, when there is one) hears of
+/// it. False when the table has no such report.
+bool deliverHostReport(engine::Engine& engine, game::SimHost* sim, const std::string& method,
+                       const std::string& argument);
 
 /// The ads service: the desktop stand-in, which fills what is cached when `ready`.
 std::unique_ptr<engine::AdsService> makeAds(bool ready);

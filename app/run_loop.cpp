@@ -31,26 +31,35 @@ void RunLoop::runFrames(long count) {
   for (long i = 0; i < count && !stopped(); ++i) frame();
 }
 
+long RunLoop::refresh(FramePacer& pacer, double elapsed, long most, Driver* driver,
+                      bool* driverDone) {
+  long due = pacer.advance(elapsed);
+  if (most >= 0 && due > most) due = most;
+  long done = 0;
+  // Only the last frame of a refresh is painted: painting it waits for the refresh.
+  for (; done < due && !stopped(); ++done) {
+    if (driver && driver->next(*this) == Driver::Step::Done) {
+      if (driverDone) *driverDone = true;
+      break;
+    }
+    step(done == due - 1);
+  }
+  return done;
+}
+
 void RunLoop::runPaced(Display& display, long limit, Driver* driver) {
   using Clock = std::chrono::steady_clock;
   FramePacer pacer;
   Clock::time_point last = Clock::now();
   long done = 0;
-  bool driven = true;
-  while (!stopped() && driven && (limit < 0 || done < limit)) {
+  bool driverDone = false;
+  while (!stopped() && !driverDone && (limit < 0 || done < limit)) {
     const Clock::time_point now = Clock::now();
-    long due = pacer.advance(std::chrono::duration<double>(now - last).count());
+    const long ran = refresh(pacer, std::chrono::duration<double>(now - last).count(),
+                             limit < 0 ? -1 : limit - done, driver, &driverDone);
     last = now;
-    if (limit >= 0 && due > limit - done) due = limit - done;
-    // Only the last frame of a refresh is painted: painting it waits for the refresh.
-    for (long i = 0; i < due && !stopped(); ++i, ++done) {
-      if (driver && driver->next(*this) == Driver::Step::Done) {
-        driven = false;
-        break;
-      }
-      step(i == due - 1);
-    }
-    if (due > 0) continue;
+    done += ran;
+    if (ran > 0 || driverDone) continue;
     if (display.waitsForRefresh())
       display.present();
     else

@@ -55,6 +55,15 @@ class RunLoop {
   /// sleeps until a frame is due). Runs until quit, or `limit` frames when it is not negative,
   /// or (with a `driver`, asked before each frame as `run` does) until the driver is done.
   void runPaced(Display& display, long limit = -1, Driver* driver = nullptr);
+  /// One refresh of real-time play, `elapsed` seconds of real time after the last (what
+  /// `runPaced` does per refresh, for a platform whose refreshes call the game): the frames
+  /// `pacer` makes due, at most `most` when it is not negative, each after asking `driver` (when
+  /// given; `driverDone` is set once it has no more), only the last painted. Returns the frames
+  /// run.
+  long refresh(FramePacer& pacer, double elapsed, long most = -1, Driver* driver = nullptr,
+               bool* driverDone = nullptr);
+  /// One frame without painting it.
+  void frameUnpainted() { step(false); }
   /// Seconds one frame lasts (the backend's clock).
   double frameSeconds() { return backend_.frameSeconds(); }
   bool stopped() const { return engine_.quitRequested(); }

@@ -139,13 +139,17 @@ void ScriptRunner::note(int lineNo, const std::string& text) {
   Log::line("script", "line " + std::to_string(lineNo) + ": " + text);
 }
 
-int ScriptRunner::run(std::istream& in) {
+void ScriptRunner::start(std::istream& in) {
   in_ = &in;
   lineNo_ = 0;
   status_ = 0;
   done_ = false;
   framesLeft_ = 0;
   then_ = {};
+}
+
+int ScriptRunner::run(std::istream& in) {
+  start(in);
   loop_.run(*this);
   in_ = nullptr;
   return status_;

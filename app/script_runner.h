@@ -97,6 +97,9 @@ class ScriptRunner final : public Driver {
   /// Runs every command of `in` through the run loop. Returns 0, or 2 after a script error
   /// (an unreadable script included).
   int run(std::istream& in);
+  /// Takes `in` as the script to run without running it: a platform whose frames are called
+  /// from outside drives the runner through `next` and reads `status` once it is done.
+  void start(std::istream& in);
   /// Runs one frame of the loop (tests drive frames between scripts with it).
   void runFrame() { loop_.frame(); }
   /// Resolves a selector, or returns an empty selection and sets `error`.

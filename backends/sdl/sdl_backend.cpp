@@ -16,6 +16,9 @@
 namespace sdl {
 namespace {
 
+using Holder = common::PointerSlots::Holder;
+constexpr Holder Finger = Holder::Finger;
+
 bool named(const char* variable) {
   const char* v = std::getenv(variable);
   return v && *v;
@@ -172,19 +175,6 @@ float SdlBackend::screenPerPoint() const {
   return pixelsPerPoint * common::screenPerOutputPixel(viewport(), screen().width);
 }
 
-int SdlBackend::freePointer() const {
-  for (size_t i = 0; i < pointers_.size(); ++i)
-    if (pointers_[i].kind == Holder::Kind::None) return static_cast<int>(i);
-  return -1;
-}
-
-int SdlBackend::pointerOfFinger(SDL_FingerID finger) const {
-  for (size_t i = 0; i < pointers_.size(); ++i)
-    if (pointers_[i].kind == Holder::Kind::Finger && pointers_[i].finger == finger)
-      return static_cast<int>(i);
-  return -1;
-}
-
 void SdlBackend::showHostScreen(engine::HostScreen screen, std::string text,
                                 std::function<void()> finished) {
   overlay_.showHostScreen(screen, std::move(text), std::move(finished));
@@ -213,9 +203,7 @@ bool SdlBackend::overlayTakes(const SDL_Event& e) {
       if (mouse && e.button.which == SDL_TOUCH_MOUSEID) return true;
       // A press made before the card came up still ends in the game.
       const bool held =
-          mouse ? std::any_of(pointers_.begin(), pointers_.end(),
-                              [](const Holder& h) { return h.kind == Holder::Kind::Mouse; })
-                : pointerOfFinger(e.tfinger.fingerId) >= 0;
+          mouse ? pointers_.mouseHeld() : pointers_.held(Finger, e.tfinger.fingerId) >= 0;
       const ScreenPoint p =
           mouse ? fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))
                 : fromOutput(e.tfinger.x * static_cast<float>(ow),
@@ -247,31 +235,25 @@ void SdlBackend::handle(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       const ScreenPoint p =
           fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      auto held = std::find_if(pointers_.begin(), pointers_.end(),
-                               [](const Holder& h) { return h.kind == Holder::Kind::Mouse; });
-      const int free = freePointer();
-      if (!p.inside || held != pointers_.end() || free < 0) break;
-      pointers_[static_cast<size_t>(free)] = {Holder::Kind::Mouse, 0};
-      gate_.pointerDown(p.x, p.y, free);
+      if (!p.inside) break;
+      const int pointer = pointers_.take(Holder::Mouse);
+      if (pointer >= 0) gate_.pointerDown(p.x, p.y, pointer);
       break;
     }
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      for (size_t i = 0; i < pointers_.size(); ++i) {
-        if (pointers_[i].kind != Holder::Kind::Mouse) continue;
-        // Released wherever it is, the bars included: the press it ends reaches the engine.
-        const ScreenPoint p =
-            fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        pointers_[i] = {};
-        gate_.pointerUp(p.x, p.y, static_cast<int>(i));
-      }
+      const int pointer = pointers_.held(Holder::Mouse);
+      if (pointer < 0) break;
+      // Released wherever it is, the bars included: the press it ends reaches the engine.
+      const ScreenPoint p =
+          fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      pointers_.release(pointer);
+      gate_.pointerUp(p.x, p.y, pointer);
       break;
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      const bool held = std::any_of(pointers_.begin(), pointers_.end(),
-                                    [](const Holder& h) { return h.kind == Holder::Kind::Mouse; });
-      if (!held) break;
+      if (!pointers_.mouseHeld()) break;
       const float k = screenPerPoint();
       gate_.touchMove(static_cast<float>(e.motion.xrel) * k, static_cast<float>(e.motion.yrel) * k);
       break;
@@ -282,31 +264,27 @@ void SdlBackend::handle(const SDL_Event& e) {
       SDL_GetRendererOutputSize(renderer_, &ow, &oh);
       const ScreenPoint p =
           fromOutput(e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh));
-      const int free = freePointer();
-      if (!p.inside || free < 0 || pointerOfFinger(e.tfinger.fingerId) >= 0) break;
-      pointers_[static_cast<size_t>(free)] = {Holder::Kind::Finger, e.tfinger.fingerId};
-      gate_.pointerDown(p.x, p.y, free);
+      if (!p.inside) break;
+      const int pointer = pointers_.take(Finger, e.tfinger.fingerId);
+      if (pointer >= 0) gate_.pointerDown(p.x, p.y, pointer);
       break;
     }
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-      const int i = pointerOfFinger(e.tfinger.fingerId);
+      const int i = pointers_.held(Finger, e.tfinger.fingerId);
       if (i < 0) break;
       int ow = 0, oh = 0;
       SDL_GetRendererOutputSize(renderer_, &ow, &oh);
       const ScreenPoint p =
           fromOutput(e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh));
-      pointers_[static_cast<size_t>(i)] = {};
+      pointers_.release(i);
       gate_.pointerUp(p.x, p.y, i);
       break;
     }
     case SDL_FINGERMOTION: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       // The first finger held (the lowest pointer a finger has) moves the view.
-      int first = -1;
-      for (size_t i = 0; i < pointers_.size() && first < 0; ++i)
-        if (pointers_[i].kind == Holder::Kind::Finger) first = static_cast<int>(i);
-      if (first < 0 || pointers_[static_cast<size_t>(first)].finger != e.tfinger.fingerId) break;
+      if (!pointers_.firstFinger(e.tfinger.fingerId)) break;
       int ow = 0, oh = 0;
       SDL_GetRendererOutputSize(renderer_, &ow, &oh);
       const float k = common::screenPerOutputPixel(viewport(), screen().width);

@@ -15,6 +15,7 @@
 #include "backends/common/input_gate.h"
 #include "backends/common/letterbox.h"
 #include "backends/common/overlay.h"
+#include "backends/common/pointer_slots.h"
 #include "backends/sdl/font_source.h"
 #include "engine/platform/backend.h"
 #include "engine/platform/host_screens.h"
@@ -128,8 +129,6 @@ class SdlBackend final : public engine::Backend, public engine::HostScreens {
 
   /// True when the overlay (a card over the game) takes the window's event.
   bool overlayTakes(const SDL_Event& e);
-  int freePointer() const;
-  int pointerOfFinger(SDL_FingerID finger) const;
 
   /// The last list painted (an empty one before the first paint); its screen maps the input.
   engine::DrawList empty_;
@@ -143,11 +142,7 @@ class SdlBackend final : public engine::Backend, public engine::HostScreens {
   common::InputGate gate_;
   std::vector<engine::InputEvent> taken_;
   /// Who holds each engine pointer: nobody, the mouse button, or a finger.
-  struct Holder {
-    enum class Kind : uint8_t { None, Mouse, Finger } kind = Kind::None;
-    SDL_FingerID finger = 0;
-  };
-  std::array<Holder, engine::kMaxPointers> pointers_{};
+  common::PointerSlots pointers_;
   // The ad's card, the host's cards and toast: the window's own, painted over the game.
   common::Overlay overlay_;
   std::vector<const engine::DrawList*> layers_;
