@@ -15,6 +15,12 @@
 
 #include "ports/prefs_localstorage/local_storage_pref_store.h"
 
+// The JavaScript in the EM_JS bodies is written for the C preprocessor, which turns them into
+// strings: no backslash escapes (emscripten 3.1.6 passes the bodies through JSON and fails to
+// link them, "Invalid \\escape"; String.fromCharCode stands in), no `===` or `!==` (C++ has no
+// such tokens: clang-format and the stringizing split them into `== =`), no single-quoted
+// strings.
+
 // Sets up Module.ffLocalStorage: the helpers the calls below share, the last failure's message
 // and a string waiting to be copied out (ff_ls_take).
 EM_JS(void, ff_ls_init, (), {
@@ -46,7 +52,7 @@ EM_JS(void, ff_ls_init, (), {
     while (stop < end && HEAPU8[stop] != 0) ++stop;
     if (stop > ptr) text += UTF8ToString(ptr, stop - ptr);
     if (stop >= end) return text;
-    text += "\0";
+    text += String.fromCharCode(0);
     ptr = stop + 1;
   }
     },
@@ -90,7 +96,7 @@ EM_JS(int, ff_ls_key, (int index), {
   try {
     ls.problem = "";
     var name = ls.storage().key(index);
-    if (name == = null) return -1;
+    if (name == null) return -1;
     if (!ls.wellFormed(name)) return -2;
     return ls.hold(name);
   } catch (e) {
@@ -106,7 +112,7 @@ EM_JS(int, ff_ls_get, (const char* ptr, int len), {
   try {
     ls.problem = "";
     var value = ls.storage().getItem(ls.fromBytes(ptr, len));
-    if (value == = null) return -1;
+    if (value == null) return -1;
     if (!ls.wellFormed(value)) {
       ls.problem = "the value is not well-formed text";
       return -2;

@@ -209,7 +209,8 @@ bool LocalStoragePrefStore::moveAside(const std::string& name, const std::string
   const std::string base = std::string(kDamagedPrefix) + name.substr(kPrefix.size());
   for (int n = 1; n <= kMaxAsideSuffix; ++n) {
     const std::string candidate = n == 1 ? base : base + "~" + std::to_string(n);
-    if (area_->get(candidate)) continue;
+    // A name whose value cannot be read is taken just the same.
+    if (area_->get(candidate) || !area_->problem().empty()) continue;
     if (!area_->set(candidate, value)) {
       *problem = area_->problem();
       return false;

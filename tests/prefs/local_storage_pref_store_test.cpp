@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -30,6 +31,7 @@ struct Page {
   bool unreachable = false;  // Private mode without storage: every call fails.
   bool full = false;         // Quota exceeded: writes fail, reads work.
   bool removesFail = false;
+  std::set<std::string> unreadable;  // Items whose text cannot be handed over (a lone surrogate).
 };
 
 class MemoryArea final : public KeyValueArea {
@@ -46,6 +48,10 @@ class MemoryArea final : public KeyValueArea {
     if (!reached()) return std::nullopt;
     const auto it = page_.items.find(name);
     if (it == page_.items.end()) return std::nullopt;
+    if (page_.unreadable.count(name) != 0) {
+      fail("the value is not well-formed text");
+      return std::nullopt;
+    }
     return it->second;
   }
   bool set(const std::string& name, const std::string& value) override {
@@ -229,15 +235,34 @@ TEST(LocalStoragePrefStore, ADamagedCopyNeverReplacesAnEarlierOne) {
   page.items["fridgefill/Coins"] = "i:lots";
   page.items["fridgefill.damaged/Coins"] = "kept from before";
   page.items["fridgefill.damaged/Coins~2"] = "and again";
+  page.items["fridgefill.damaged/Coins~3"] = "unreadable";
+  page.unreadable.insert("fridgefill.damaged/Coins~3");
   CapturedLog log;
   LocalStoragePrefStore store = storeOn(page);
   EXPECT_EQ(page.items.at("fridgefill.damaged/Coins"), "kept from before");
   EXPECT_EQ(page.items.at("fridgefill.damaged/Coins~2"), "and again");
-  EXPECT_EQ(page.items.at("fridgefill.damaged/Coins~3"), "i:lots");
+  EXPECT_EQ(page.items.at("fridgefill.damaged/Coins~3"), "unreadable");
+  EXPECT_EQ(page.items.at("fridgefill.damaged/Coins~4"), "i:lots");
   EXPECT_EQ(page.items.count("fridgefill/Coins"), 0u);
   store.setInt("Coins", 5);
   EXPECT_EQ(page.items.at("fridgefill/Coins"), "i:5");
   EXPECT_EQ(warnings(log).size(), 1u) << log.joined();
+}
+
+TEST(LocalStoragePrefStore, AnItemThatCannotBeReadStaysWhereItIs) {
+  Page page;
+  page.items["fridgefill/lang"] = "s:en";
+  page.items["fridgefill/Coins"] = "i:9";
+  page.unreadable.insert("fridgefill/lang");
+  CapturedLog log;
+  const LocalStoragePrefStore store = storeOn(page);
+  EXPECT_FALSE(store.hasKey("lang"));
+  EXPECT_EQ(store.getInt("Coins"), 9);
+  EXPECT_EQ(page.items.at("fridgefill/lang"), "s:en");
+  EXPECT_EQ(log.lines, (std::vector<std::string>{
+                           "[warning] prefs: cannot read localStorage item fridgefill/lang (the "
+                           "value is not well-formed text); left it in place and reading its "
+                           "entry as absent"}));
 }
 
 TEST(LocalStoragePrefStore, ADamagedItemThatCannotBeMovedStaysUntilItCanBe) {
