@@ -15,13 +15,12 @@ set(WEB_APP_SOURCES
     ${CMAKE_SOURCE_DIR}/app/script_runner.cpp
     ${CMAKE_SOURCE_DIR}/app/selectors.cpp
     ${CMAKE_SOURCE_DIR}/app/web/web_main.cpp)
-if(EXISTS ${CMAKE_SOURCE_DIR}/ports/prefs_localstorage)
-  file(GLOB WEB_PREFS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ports/prefs_localstorage/*.cpp)
-  list(APPEND WEB_APP_SOURCES ${WEB_PREFS_SOURCES})
-endif()
 set(FF_PAGE ${CMAKE_SOURCE_DIR}/backends/web/page)
 add_executable(fridgefill ${WEB_APP_SOURCES})
-target_link_libraries(fridgefill PRIVATE scenes backend_web)
+# The store's area on the page's localStorage, which only the browser has.
+file(GLOB WEB_PREFS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ports/prefs_localstorage/*_web.cpp)
+target_sources(prefs_localstorage PRIVATE ${WEB_PREFS_SOURCES})
+target_link_libraries(fridgefill PRIVATE scenes backend_web prefs_localstorage)
 target_compile_definitions(fridgefill PRIVATE FF_VERSION="${PROJECT_VERSION}")
 target_link_options(
   fridgefill PRIVATE

@@ -21,6 +21,7 @@
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
 #include "game/publisher/sim_host.h"
+#include "ports/prefs_localstorage/local_storage_pref_store.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -250,7 +251,7 @@ int main(int argc, char** argv) {
   app::BootConfig config;
   config.assets = kAssets;
   config.seed = options.seed;
-  config.prefs = app::makePrefStore("");
+  config.prefs = std::make_unique<engine::LocalStoragePrefStore>(engine::makeLocalStorageArea());
   app::HostChoice host = app::hostFromOptions(options);
   page->sim = host.sim;
   config.host = std::move(host.host);
