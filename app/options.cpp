@@ -3,16 +3,17 @@
 #include "app/options.h"
 
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <type_traits>
+
+#include "engine/core/number_text.h"
 
 namespace app {
 namespace {
 
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
-  auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto res = engine::readNumber(s.data(), s.data() + s.size(), out);
   return !s.empty() && res.ec == std::errc() && res.ptr == s.data() + s.size();
 }
 

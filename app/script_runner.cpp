@@ -1,12 +1,12 @@
 // Script commands: selectors, input, frames, fields, preferences and scene control.
 #include "app/script_runner.h"
 
-#include <charconv>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/core/number_text.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
@@ -46,7 +46,7 @@ std::string_view word(std::string_view& rest) {
 
 template <class T>
 bool number(std::string_view s, T& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto r = engine::readNumber(s.data(), s.data() + s.size(), out);
   return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 

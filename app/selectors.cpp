@@ -2,10 +2,10 @@
 #include "app/selectors.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 #include <vector>
 
+#include "engine/core/number_text.h"
 #include "engine/physics/collider.h"
 
 namespace app {
@@ -17,7 +17,7 @@ namespace {
 
 template <class T>
 bool number(std::string_view s, T& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto r = engine::readNumber(s.data(), s.data() + s.size(), out);
   return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 

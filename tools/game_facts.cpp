@@ -7,7 +7,6 @@
 //   game_facts --solve FILE...      per layout file: its faults, conflicting pairs, the best
 //                                   accuracy and points before the cap, and what careless play
 //                                   scores and places of each kind
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/number_text.h"
 #include "game/common/item_kind.h"
 #include "game/common/scoring.h"
 #include "game/play/compartments.h"
@@ -32,9 +32,7 @@ using nlohmann::ordered_json;
 
 // A float as the table writes it ("0.45", not the double nearest the float).
 double decimal(float f) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, f);
-  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+  return std::strtod(engine::floatText(f).c_str(), nullptr);
 }
 
 std::string str(std::string_view s) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/number_text.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -30,9 +31,7 @@ std::string formatValue(int v) {
 }
 
 std::string formatValue(float v) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);  // shortest form that round-trips a float
-  return std::string(buf, res.ptr);
+  return floatText(v);  // the shortest form that reads back as the same float
 }
 
 namespace {
@@ -69,7 +68,7 @@ namespace {
 
 std::optional<float> parseFloat(std::string_view s) {
   float v = 0;
-  auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto res = readFloating(s.data(), s.data() + s.size(), v);
   if (res.ec != std::errc() || res.ptr != s.data() + s.size()) return std::nullopt;
   return v;
 }

@@ -1,7 +1,11 @@
 // The OpenAL Soft output: one AL source per voice, one AL buffer per clip.
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL has the default device only: no extensions header, no loopback.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define FF_OPENAL_LOOPBACK 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +23,11 @@ constexpr float kMinPitch = 1e-4f;
 
 // Renders loopback devices: the mixer runs only when asked, for exactly the frame's samples.
 struct Loopback {
+#ifdef FF_OPENAL_LOOPBACK
   LPALCRENDERSAMPLESSOFT render = nullptr;
+#else
+  void (*render)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;  // never set: no loopback there
+#endif
   int frequency = 0;
 };
 
@@ -351,6 +359,11 @@ std::unique_ptr<AudioOutput> openOpenAL(std::string& problem) {
 }
 
 std::unique_ptr<AudioOutput> openOpenALLoopback(int frequency, std::string& problem) {
+#ifndef FF_OPENAL_LOOPBACK
+  (void)frequency;
+  problem = "OpenAL has no loopback device";
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     problem = "OpenAL has no loopback device";
     return nullptr;
@@ -386,6 +399,7 @@ std::unique_ptr<AudioOutput> openOpenALLoopback(int frequency, std::string& prob
     return nullptr;
   }
   return std::make_unique<OpenALOutput>(device, context, Loopback{render, frequency});
+#endif
 }
 
 }  // namespace engine
