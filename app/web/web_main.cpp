@@ -29,7 +29,9 @@ namespace {
 // clang-format off
 EM_JS(void, ff_output, (const char* line), { Module.ffOutput(UTF8ToString(line)); });
 EM_JS(void, ff_report, (const char* text), { Module.ffReport(UTF8ToString(text)); });
-EM_JS(void, ff_script_ended, (int status), { Module.ffScriptEnded(status); });
+EM_JS(void, ff_script_ended, (int status, const char* output), {
+  Module.ffScriptEnded(status, UTF8ToString(output));
+});
 // clang-format on
 
 /// What the page keeps in its file system: the assets it was built with, the script it fetched.
@@ -117,8 +119,7 @@ void finishScript() {
     if (i) all += '\n';
     all += page->output[i];
   }
-  EM_ASM({ Module.ffScriptOutput = UTF8ToString($0); }, all.c_str());
-  ff_script_ended(page->runner->status());
+  ff_script_ended(page->runner->status(), all.c_str());
   stop();
 }
 
@@ -240,8 +241,7 @@ int main(int argc, char** argv) {
   if (!problem.empty()) {
     ff_report(problem.c_str());
     if (scripted) {
-      EM_ASM({ Module.ffScriptOutput = ""; });
-      ff_script_ended(2);
+      ff_script_ended(2, "");
     }
     return 0;
   }

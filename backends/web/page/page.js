@@ -41,8 +41,8 @@
     problemBox.textContent = text;
     problemBox.hidden = false;
   };
-  Module.ffScriptEnded = status => {
-    api.output = Module.ffScriptOutput;
+  Module.ffScriptEnded = (status, output) => {
+    api.output = output;
     api.exitCode = status;
   };
   Module.ffFirstFrame = () => {
