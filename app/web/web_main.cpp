@@ -123,34 +123,28 @@ void finishScript() {
   stop();
 }
 
-void timedFrame(bool paint) {
-  const double start = emscripten_get_now();
-  if (paint)
-    page->loop->frame();
-  else
-    page->loop->frameUnpainted();
-  page->frameMs += emscripten_get_now() - start;
-  ++page->frames;
-}
-
 // A script's frames as fast as they can be computed: as many as about 12 ms allow between two
 // of the page's refreshes, the last one painted.
 void scriptRefresh() {
   const double start = emscripten_get_now();
-  bool ran = false;
+  long ran = 0;
+  bool done = false;
   while (emscripten_get_now() - start < 12) {
     if (page->loop->stopped() || page->runner->next(*page->loop) == app::Driver::Step::Done) {
-      if (ran) page->backend->present();
-      finishScript();
-      return;
+      done = true;
+      break;
     }
-    timedFrame(false);
-    ran = true;
+    page->loop->frameUnpainted();
+    ++ran;
   }
-  const double paintStart = emscripten_get_now();
-  page->backend->paint(page->engine.drawList());
-  page->paintMs += emscripten_get_now() - paintStart;
-  ++page->paints;
+  page->frames += ran;
+  page->frameMs += emscripten_get_now() - start;
+  if (ran > 0) {
+    page->backend->paint(page->engine.drawList());
+    page->paintMs += page->backend->lastPaintMilliseconds();
+    ++page->paints;
+  }
+  if (done) finishScript();
 }
 
 // Real-time play: the frames real time makes due, the last one painted; a refresh without a
@@ -161,7 +155,7 @@ void playRefresh() {
   const long ran = page->loop->refresh(page->pacer, now - page->last);
   page->last = now;
   if (ran == 0) page->backend->present();
-  const double paintMs = page->backend->painter().lastMilliseconds();
+  const double paintMs = page->backend->lastPaintMilliseconds();
   page->frames += ran;
   page->frameMs += emscripten_get_now() - start - paintMs;
   page->paintMs += paintMs;
@@ -201,6 +195,12 @@ EMSCRIPTEN_KEEPALIVE void ff_focus(int focused) {
 /// Where engine screen pixel (x, y) lies on the page: two floats written at `out`.
 EMSCRIPTEN_KEEPALIVE void ff_page_point(float x, float y, float* out) {
   if (page) page->backend->pagePoint(x, y, out[0], out[1]);
+}
+/// Starts the page's figures afresh (to measure a scene once it has settled).
+EMSCRIPTEN_KEEPALIVE void ff_stats_reset() {
+  if (!page) return;
+  page->frames = page->paints = 0;
+  page->frameMs = page->paintMs = 0;
 }
 /// The page's figures as JSON (frames run; mean milliseconds of a frame's engine work and of a
 /// paint).

@@ -158,6 +158,7 @@ void WebBackend::paint(const engine::DrawList& list) {
 }
 
 void WebBackend::present() {
+  const double start = emscripten_get_now();
   int size[2];
   float css[2];
   ff_canvas_size(size, css);
@@ -167,6 +168,7 @@ void WebBackend::present() {
   layers_.clear();
   overlay_.layers(layers_);
   for (const engine::DrawList* layer : layers_) painter_.paint(*layer, engine::Color{0, 0, 0, 0});
+  lastPaintMs_ = emscripten_get_now() - start;
 }
 
 bool WebBackend::screenshot(const std::string&, std::string& error) {

@@ -75,7 +75,8 @@ class WebBackend final : public engine::Backend, public engine::HostScreens {
 
   /// Where engine screen pixel (x, y) lies on the page, in CSS pixels.
   void pagePoint(float x, float y, float& pageX, float& pageY) const;
-  const CanvasPainter& painter() const { return painter_; }
+  /// Milliseconds the last paint took, the page's drawing included.
+  double lastPaintMilliseconds() const { return lastPaintMs_; }
 
  private:
   /// The canvas in device pixels and CSS pixels (read from the page when it changes size).
@@ -98,6 +99,7 @@ class WebBackend final : public engine::Backend, public engine::HostScreens {
   std::vector<engine::InputEvent> taken_;
   std::vector<const engine::DrawList*> layers_;
   bool dropInput_ = false;
+  double lastPaintMs_ = 0;
 };
 
 }  // namespace web

@@ -59,6 +59,7 @@
     Module._free(out);
     return p;
   };
+  api.resetStats = () => Module._ff_stats_reset();
   api.stats = () => {
     const s = JSON.parse(UTF8ToString(Module._ff_stats()));
     s.firstFrameMs = api.firstFrameMs;
