@@ -102,9 +102,9 @@ std::string readParameters(int argc, char** argv, app::Options& options, bool& s
   std::optional<app::Options> parsed = app::parseOptions(args, error);
   if (!parsed) return engine::Log::escaped(error);
   if (parsed->host != "none" && parsed->host != "sim")
-    return "bad value for host: '" + engine::Log::escaped(parsed->host) + "' (none or sim)";
+    return "bad value for --host: '" + engine::Log::escaped(parsed->host) + "' (none or sim)";
   if (!scenes::isScene(parsed->firstScene))
-    return "bad value for first-scene: '" + engine::Log::escaped(parsed->firstScene) + "'";
+    return "bad value for --first-scene: '" + engine::Log::escaped(parsed->firstScene) + "'";
   options = *parsed;
   return "";
 }

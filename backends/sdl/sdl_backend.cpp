@@ -9,7 +9,6 @@
 
 #include "backends/sdl/painter.h"
 #include "engine/audio/audio_output.h"
-#include "engine/audio/deferred_output.h"
 #include "engine/platform/log.h"
 #include "ports/audio_openal/openal_output.h"
 
@@ -127,12 +126,7 @@ SdlBackend::~SdlBackend() {
 // The device opens when the first sound plays: the notice shows without waiting for the sound
 // system (and the libraries it loads), and a device that cannot open is one warning then.
 std::unique_ptr<engine::AudioOutput> SdlBackend::openAudio() {
-  return std::make_unique<engine::DeferredOutput>([]() -> std::unique_ptr<engine::AudioOutput> {
-    std::string problem;
-    if (auto device = engine::openOpenAL(problem)) return device;
-    engine::Log::warning("audio: " + problem + "; sounds are silent");
-    return std::make_unique<engine::SilentOutput>();
-  });
+  return engine::openOpenALAtFirstSound();
 }
 
 std::string SdlBackend::videoDriver() const {

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/audio/audio_output.h"
-#include "engine/audio/deferred_output.h"
 #include "engine/platform/log.h"
 #include "ports/audio_openal/openal_output.h"
 
@@ -23,8 +22,6 @@ EM_JS(void, ff_canvas_size, (int* out, float* css), {
 });
 // clang-format on
 
-using Holder = common::PointerSlots::Holder;
-
 }  // namespace
 
 WebBackend::WebBackend(std::string assets) : painter_(std::move(assets)) {}
@@ -32,12 +29,7 @@ WebBackend::WebBackend(std::string assets) : painter_(std::move(assets)) {}
 // Browsers start a page's sound only after the player touched it: the page resumes the
 // sound when that happens, and the device itself opens at the first sound.
 std::unique_ptr<engine::AudioOutput> WebBackend::openAudio() {
-  return std::make_unique<engine::DeferredOutput>([]() -> std::unique_ptr<engine::AudioOutput> {
-    std::string problem;
-    if (auto device = engine::openOpenAL(problem)) return device;
-    engine::Log::warning("audio: " + problem + "; sounds are silent");
-    return std::make_unique<engine::SilentOutput>();
-  });
+  return engine::openOpenALAtFirstSound();
 }
 
 common::PixelRect WebBackend::viewport() const {
@@ -73,24 +65,33 @@ void WebBackend::closeHostScreen(engine::HostScreen screen) {
   overlay_.closeHostScreen(screen);
 }
 
-void WebBackend::onMouse(bool down, float x, float y) {
+void WebBackend::press(Holder holder, long finger, float x, float y) {
   if (dropInput_) return;
   const ScreenPoint p = fromPage(x, y);
-  if (down) {
-    if (overlay_.cardShowing()) {
-      overlay_.press(p);
-      return;
-    }
-    if (!p.inside) return;
-    const int pointer = pointers_.take(Holder::Mouse);
-    if (pointer >= 0) gate_.pointerDown(p.x, p.y, pointer);
+  if (overlay_.cardShowing()) {
+    overlay_.press(p);
     return;
   }
-  const int pointer = pointers_.held(Holder::Mouse);
+  if (!p.inside) return;
+  const int pointer = pointers_.take(holder, finger);
+  if (pointer >= 0) gate_.pointerDown(p.x, p.y, pointer);
+}
+
+void WebBackend::release(Holder holder, long finger, float x, float y) {
+  if (dropInput_) return;
+  const ScreenPoint p = fromPage(x, y);
+  const int pointer = pointers_.held(holder, finger);
   // A press made before the card came up still ends in the game.
   if (overlay_.release(p, pointer >= 0) || pointer < 0) return;
   pointers_.release(pointer);
   gate_.pointerUp(p.x, p.y, pointer);
+}
+
+void WebBackend::onMouse(bool down, float x, float y) {
+  if (down)
+    press(Holder::Mouse, 0, x, y);
+  else
+    release(Holder::Mouse, 0, x, y);
 }
 
 void WebBackend::onMouseMove(float dx, float dy) {
@@ -100,22 +101,10 @@ void WebBackend::onMouseMove(float dx, float dy) {
 }
 
 void WebBackend::onTouch(bool down, long id, float x, float y) {
-  if (dropInput_) return;
-  const ScreenPoint p = fromPage(x, y);
-  if (down) {
-    if (overlay_.cardShowing()) {
-      overlay_.press(p);
-      return;
-    }
-    if (!p.inside) return;
-    const int pointer = pointers_.take(Holder::Finger, id);
-    if (pointer >= 0) gate_.pointerDown(p.x, p.y, pointer);
-    return;
-  }
-  const int held = pointers_.held(Holder::Finger, id);
-  if (overlay_.release(p, held >= 0) || held < 0) return;
-  pointers_.release(held);
-  gate_.pointerUp(p.x, p.y, held);
+  if (down)
+    press(Holder::Finger, id, x, y);
+  else
+    release(Holder::Finger, id, x, y);
 }
 
 void WebBackend::onTouchMove(long id, float dx, float dy) {

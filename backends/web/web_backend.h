@@ -88,6 +88,10 @@ class WebBackend final : public engine::Backend, public engine::HostScreens {
   common::PixelRect viewport() const;
   ScreenPoint fromPage(float x, float y) const;
   float devicePerCss() const;
+  using Holder = common::PointerSlots::Holder;
+  /// A press or release of `holder` (`finger`: its id) at page point (x, y).
+  void press(Holder holder, long finger, float x, float y);
+  void release(Holder holder, long finger, float x, float y);
 
   CanvasSize canvas_;
   CanvasPainter painter_;

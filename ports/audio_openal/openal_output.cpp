@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/audio/deferred_output.h"
 #include "engine/platform/log.h"
 #include "ports/audio_openal/openal_output.h"
 
@@ -400,6 +401,15 @@ std::unique_ptr<AudioOutput> openOpenALLoopback(int frequency, std::string& prob
   }
   return std::make_unique<OpenALOutput>(device, context, Loopback{render, frequency});
 #endif
+}
+
+std::unique_ptr<AudioOutput> openOpenALAtFirstSound() {
+  return std::make_unique<DeferredOutput>([]() -> std::unique_ptr<AudioOutput> {
+    std::string problem;
+    if (auto device = openOpenAL(problem)) return device;
+    Log::warning("audio: " + problem + "; sounds are silent");
+    return std::make_unique<SilentOutput>();
+  });
 }
 
 }  // namespace engine

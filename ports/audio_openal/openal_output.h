@@ -13,6 +13,11 @@ namespace engine {
 /// "wave" driver writes a WAV file). Returns null and sets `problem` when no device opens.
 std::unique_ptr<AudioOutput> openOpenAL(std::string& problem);
 
+/// The default device, opened when the first sound plays (`DeferredOutput`): what shows first
+/// does not wait for the sound system and the libraries it loads, and a device that cannot open
+/// is one `[warning]` then, the sound silent.
+std::unique_ptr<AudioOutput> openOpenALAtFirstSound();
+
 /// Opens an OpenAL Soft loopback device: the mixer renders `frequency` stereo samples per
 /// second of `advance` into nothing, so playback follows the frame clock exactly while gains,
 /// pitches, offsets and loops are OpenAL's own. It mixes in float with no limiter, and not at
