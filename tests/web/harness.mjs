@@ -2,7 +2,14 @@
 // Chromium through playwright-core, the two screens the page is played on, and helpers that read
 // tests/scripts/ as the headless scenario test does.
 import { createServer } from 'node:http';
-import { createReadStream, existsSync, mkdirSync, readFileSync, readdirSync, statSync } from 'node:fs';
+import {
+  createReadStream,
+  existsSync,
+  mkdirSync,
+  readFileSync,
+  readdirSync,
+  statSync,
+} from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -56,6 +63,12 @@ function fileUnder(root, urlPath) {
 export async function startServer() {
   const server = createServer((req, res) => {
     const path = new URL(req.url, 'http://127.0.0.1').pathname;
+    if (path === '/favicon.ico') {
+      // The page has none; an empty answer keeps a 404 out of the console's errors.
+      res.writeHead(204);
+      res.end();
+      return;
+    }
     const [root, rest] = path.startsWith('/scripts/')
       ? [scriptsDir, path.slice('/scripts'.length)]
       : [webDir, path === '/' ? '/index.html' : path];
@@ -99,7 +112,9 @@ export function checkTools() {
   try {
     playwright = createRequire(join(here, 'package.json'))('playwright-core');
   } catch {
-    missing.push('playwright-core is not installed: run `npm ci` in tests/web (make web-test does)');
+    missing.push(
+      'playwright-core is not installed: run `npm ci` in tests/web (make web-test does)',
+    );
   }
   for (const f of ['index.html', 'fridgefill.js', 'fridgefill.wasm', 'fridgefill.data'])
     if (!existsSync(join(webDir, f)))
@@ -153,6 +168,15 @@ export async function openPage(browser, profile) {
     else if (m.type() === 'error') seen.errors.push(m.text());
   });
   page.on('pageerror', (e) => seen.pageErrors.push(String(e && e.stack ? e.stack : e)));
+  // Whether the page was ever seen with its object up and no exit code yet (a script running).
+  await context.addInitScript(() => {
+    const look = () => {
+      const ff = window.fridgefill;
+      if (ff && ff.exitCode === undefined) window.__ffSeenRunning = true;
+      if (!ff || ff.exitCode === undefined) setTimeout(look, 0);
+    };
+    look();
+  });
   return { context, page, seen };
 }
 
@@ -184,13 +208,12 @@ export async function tapEngine(page, profile, x, y) {
 
 /// Waits for the end of a `script=` run: { exitCode, output }.
 export async function scriptResult(page, timeout = 120000) {
-  await page.waitForFunction(() => window.fridgefill && window.fridgefill.exitCode !== undefined, null, {
-    timeout,
-    polling: 50,
-  });
+  const ended = () => window.fridgefill && window.fridgefill.exitCode !== undefined;
+  await page.waitForFunction(ended, null, { timeout, polling: 50 });
   return page.evaluate(() => ({
     exitCode: window.fridgefill.exitCode,
     output: window.fridgefill.output,
+    seenRunning: window.__ffSeenRunning === true,
   }));
 }
 
@@ -198,6 +221,13 @@ export function saveShot(page, profile, name) {
   mkdirSync(profile.shots, { recursive: true });
   const path = join(profile.shots, name);
   return page.screenshot({ path }).then(() => path);
+}
+
+/// Whether `part` appears in `whole` in order (other lines may come between).
+export function inOrder(part, whole) {
+  let i = 0;
+  for (const l of whole) if (i < part.length && l === part[i]) ++i;
+  return i === part.length;
 }
 
 // ---- the scenario scripts ----
@@ -218,11 +248,13 @@ export function expectedOutput(name) {
   return readFileSync(join(scriptsDir, `${name}.out`), 'utf8').replace(/\n$/, '');
 }
 
-// The words of a header line (`# args: ...`, `# exit status: N`) of the `#` lines a script opens with.
+// The words of a header line (`# args: ...`, `# exit status: N`) among the `#` lines a script
+// opens with.
 function header(text, prefix) {
   for (const line of text.split('\n')) {
     if (!line.startsWith('#')) break;
-    if (line.startsWith(prefix)) return line.slice(prefix.length).trim().split(/\s+/).filter(Boolean);
+    if (line.startsWith(prefix))
+      return line.slice(prefix.length).trim().split(/\s+/).filter(Boolean);
   }
   return [];
 }
@@ -250,7 +282,8 @@ export function playerSteps(text) {
   for (const raw of text.split('\n')) {
     const line = raw.trim();
     let m;
-    if ((m = /^tap (\d+(?:\.\d+)?) (\d+(?:\.\d+)?)$/.exec(line))) steps.push({ tap: [Number(m[1]), Number(m[2])] });
+    if ((m = /^tap (\d+(?:\.\d+)?) (\d+(?:\.\d+)?)$/.exec(line)))
+      steps.push({ tap: [Number(m[1]), Number(m[2])] });
     else if ((m = /^frames (\d+)$/.exec(line))) steps.push({ frames: Number(m[1]) });
   }
   return steps;

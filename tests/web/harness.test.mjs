@@ -3,7 +3,15 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { argsQuery, expectedExit, mimeOf, playerSteps, scriptNames, startServer } from './harness.mjs';
+import {
+  argsQuery,
+  expectedExit,
+  inOrder,
+  mimeOf,
+  playerSteps,
+  scriptNames,
+  startServer,
+} from './harness.mjs';
 
 test('the server gives each file its type and serves the scripts under /scripts/', async () => {
   assert.equal(mimeOf('a/fridgefill.wasm'), 'application/wasm');
@@ -16,7 +24,8 @@ test('the server gives each file its type and serves the scripts under /scripts/
     const r = await fetch(`${server.url}/scripts/${name}.script`);
     assert.equal(r.status, 200);
     assert.match(await r.text(), /^# args:/);
-    for (const bad of ['/scripts/../CMakeLists.txt', '/scripts/%2e%2e/CMakeLists.txt', '/nothing-here.js'])
+    const outside = ['/scripts/../CMakeLists.txt', '/scripts/%2e%2e/CMakeLists.txt', '/none.js'];
+    for (const bad of outside)
       assert.equal((await fetch(`${server.url}${bad}`)).status, 404, bad);
   } finally {
     await server.close();
@@ -31,4 +40,6 @@ test('a script header gives the query and the exit status', () => {
   assert.throws(() => argsQuery('# args: --seed\n'));
   assert.deepEqual(playerSteps('frames 3\n# tap 1 1\ntap 10 20\ntext X\n'),
                    [{ frames: 3 }, { tap: [10, 20] }]);
+  assert.ok(inOrder(['a', 'c'], ['a', 'b', 'c']));
+  assert.ok(!inOrder(['c', 'a'], ['a', 'b', 'c']));
 });

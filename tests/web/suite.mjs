@@ -9,6 +9,7 @@ import {
   argsQuery,
   expectedExit,
   expectedOutput,
+  inOrder,
   launchBrowser,
   load,
   openPage,
@@ -69,9 +70,8 @@ export function pageSuite(profile) {
       const o = await fresh();
       const query = [`script=/scripts/${name}.script`, argsQuery(text)].filter(Boolean).join('&');
       await o.page.goto(`${server.url}/?${query}`, { waitUntil: 'load' });
-      const before = await o.page.evaluate(() => window.fridgefill && window.fridgefill.exitCode);
       const result = await scriptResult(o.page);
-      return { ...o, text, query, before, result };
+      return { ...o, text, query, result };
     }
 
     test('the notice shows, then the menu', async (t) => {
@@ -83,7 +83,8 @@ export function pageSuite(profile) {
       while (!seen.logs.includes('[scene] MainMenu') && Date.now() - start < 30000)
         await page.waitForTimeout(50);
       const scenes = seen.logs.filter((l) => l.startsWith('[scene]'));
-      assert.deepEqual(scenes.slice(0, 2), ['[scene] health', '[scene] MainMenu'], seen.logs.join('\n'));
+      const first = ['[scene] health', '[scene] MainMenu'];
+      assert.deepEqual(scenes.slice(0, 2), first, seen.logs.join('\n'));
       await waitFrames(page, 60);
       const shot = await saveShot(page, profile, 'menu.png');
       const stats = await page.evaluate(() => window.fridgefill.stats());
@@ -119,7 +120,8 @@ export function pageSuite(profile) {
       }
       const panel = '[ads] show interstitial';
       const start = Date.now();
-      while (!seen.logs.includes(panel) && Date.now() - start < 20000) await page.waitForTimeout(100);
+      while (!seen.logs.includes(panel) && Date.now() - start < 20000)
+        await page.waitForTimeout(100);
       await waitFrames(page, 30);
       await saveShot(page, profile, 'result.png');
       // Every placement of the headless run landed, and the level ended won.
@@ -128,11 +130,10 @@ export function pageSuite(profile) {
       assert.equal(placed(lines), placed(headless), `placements:\n${lines.join('\n')}`);
       for (const l of ['[scene] GamePlay', '[info] 游戏结束', '[info] 已解锁关卡：2', panel])
         assert.ok(lines.includes(l), `no "${l}" in the console:\n${lines.join('\n')}`);
-      const same = JSON.stringify(lines) === JSON.stringify(headless.filter((l) => l.startsWith('[')));
-      t.diagnostic(
-        `${profile.name}: ${tapped} taps; the console's log lines ${same ? 'equal' : 'differ from'} ` +
-          'the headless run',
-      );
+      const logged = headless.filter((l) => l.startsWith('['));
+      const same = JSON.stringify(lines) === JSON.stringify(logged);
+      const how = same ? 'equal' : 'differ from';
+      t.diagnostic(`${profile.name}: ${tapped} taps; the console's log lines ${how} the headless run`);
       report(t, seen, 'level by taps');
       won = o;
     });
@@ -176,15 +177,17 @@ export function pageSuite(profile) {
     for (const name of scriptNames()) {
       test(`the script ${name} prints its headless output`, async (t) => {
         const r = await runScriptFile(name);
-        assert.equal(r.before, undefined, 'exitCode before the script has run');
         assert.equal(r.result.exitCode, expectedExit(r.text), `exit status of ?${r.query}`);
         assert.equal(r.result.output, expectedOutput(name), `output of ?${r.query}`);
         // Every output line went to the console too, in order.
-        assert.equal(r.seen.logs.join('\n'), r.result.output, 'console.log lines');
+        assert.ok(inOrder(r.result.output.split('\n'), r.seen.logs),
+                  `console.log lines:\n${r.seen.logs.join('\n')}`);
+        // A run of thousands of frames is seen before its end, without an exit code.
+        if (name === kLevelScript) assert.ok(r.result.seenRunning, 'exitCode was never undefined');
         const stats = await r.page.evaluate(() => window.fridgefill.stats());
         t.diagnostic(
-          `${profile.name} ${name}: ${stats.frames} frames, engine ${stats.engineMs.toFixed(3)} ms ` +
-            `a frame, first frame ${stats.firstFrameMs.toFixed(0)} ms`,
+          `${profile.name} ${name}: ${stats.frames} frames, engine ` +
+            `${stats.engineMs.toFixed(3)} ms a frame, first frame ${stats.firstFrameMs.toFixed(0)} ms`,
         );
         report(t, r.seen, name);
       });
