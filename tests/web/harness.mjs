@@ -209,7 +209,24 @@ export async function tapEngine(page, profile, x, y) {
 /// Waits for the end of a `script=` run: { exitCode, output }.
 export async function scriptResult(page, timeout = 120000) {
   const ended = () => window.fridgefill && window.fridgefill.exitCode !== undefined;
-  await page.waitForFunction(ended, null, { timeout, polling: 50 });
+  try {
+    await page.waitForFunction(ended, null, { timeout, polling: 50 });
+  } catch (e) {
+    // What the page had come to, for the failure message.
+    const state = await page
+      .evaluate(() => {
+        const ff = window.fridgefill;
+        const problem = document.getElementById('problem');
+        return {
+          object: ff ? Object.keys(ff) : null,
+          stats: ff && typeof ff.stats === 'function' ? ff.stats() : null,
+          outputTail: ff && typeof ff.output === 'string' ? ff.output.slice(-300) : null,
+          shown: problem ? problem.innerText : document.body.innerText.slice(0, 300),
+        };
+      })
+      .catch((err) => ({ unreachable: String(err) }));
+    throw new Error(`${e.message}\nno exit code after ${timeout} ms: ${JSON.stringify(state)}`);
+  }
   return page.evaluate(() => ({
     exitCode: window.fridgefill.exitCode,
     output: window.fridgefill.output,

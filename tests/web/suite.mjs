@@ -3,7 +3,7 @@
 // every scenario script of tests/scripts/ against its headless output, a bad query parameter,
 // and the page's own figures. Any uncaught page error fails the test it happens in.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 
 import {
   argsQuery,
@@ -32,6 +32,7 @@ export function pageSuite(profile) {
     let browser = null;
     let setupError = null;
     const opened = [];
+    let won = null; // the page of the won level, for the reload
 
     before(async () => {
       try {
@@ -42,8 +43,14 @@ export function pageSuite(profile) {
       }
     });
 
+    // Each test's pages go with it (a page left open keeps running its frames and slows the
+    // rest), but for the won level's, which the reload test takes on.
+    afterEach(async () => {
+      for (const o of opened.splice(0)) if (o !== won) await o.context.close().catch(() => {});
+    });
+
     after(async () => {
-      for (const o of opened) await o.context.close().catch(() => {});
+      if (won) await won.context.close().catch(() => {});
       if (browser) await browser.close();
       if (server) await server.close();
     });
@@ -99,8 +106,6 @@ export function pageSuite(profile) {
       report(t, seen, 'notice and menu');
     });
 
-    let won = null;  // the page of the won level, for the reload
-
     test('a level played by taps from the menu to its won result panel', async (t) => {
       const text = readScript(kLevelScript);
       const headless = expectedOutput(kLevelScript).split('\n');
@@ -150,6 +155,8 @@ export function pageSuite(profile) {
       assert.ok(lines.includes('text CoinsText = 100'), kept.output);
       assert.ok(lines.includes('pref UnlockLevel = 2'), kept.output);
       report(t, won.seen, 'reload');
+      opened.push(won);
+      won = null;
 
       const o = await fresh();
       await o.page.goto(`${server.url}/?${query}`, { waitUntil: 'load' });
