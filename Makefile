@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_ARGS ?=
 
-.PHONY: web all setup debug release asan play test test-debug test-asan test-tsan test-nowindow bench startup-bench fuzz fuzz-run soak ci-builds format format-check clean
+.PHONY: all setup debug release asan play test test-debug test-asan test-tsan test-nowindow web web-test bench startup-bench fuzz fuzz-run soak ci-builds format format-check clean
 
 all: debug
 
@@ -35,7 +35,13 @@ test-tsan: setup build/tsan/CMakeCache.txt
 	cmake --build --preset tsan -j $(JOBS) --target engine_tests
 	TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/engine_tests --gtest_filter='HostReportThreads.*'
 
-test: test-debug test-asan test-tsan format-check
+# The page in headless Chromium on a desktop and a phone screen (tests/web/, Node's test
+# runner), the scenario scripts of tests/scripts/ among them.
+web-test: web
+	@[ -d tests/web/node_modules ] || (cd tests/web && npm ci --no-audit --no-fund)
+	FF_WEB_DIR=$(CURDIR)/build/web node --test tests/web/
+
+test: test-debug test-asan test-tsan web-test format-check
 
 # The browser build: build/web/ holds the page (index.html, fridgefill.js, fridgefill.wasm and
 # fridgefill.data with the assets), served by any static file server. Emscripten's node needs
