@@ -26,8 +26,8 @@ EM_JS(void, ff_canvas_size, (int* out, float* css), {
 
 WebBackend::WebBackend(std::string assets) : painter_(std::move(assets)) {}
 
-// Browsers start a page's sound only after the player touched it: the page resumes the
-// sound when that happens, and the device itself opens at the first sound.
+// Browsers start a page's sound only after the player touched it: emscripten's OpenAL resumes
+// it then. The device itself opens at the first sound.
 std::unique_ptr<engine::AudioOutput> WebBackend::openAudio() {
   return engine::openOpenALAtFirstSound();
 }

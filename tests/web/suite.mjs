@@ -200,6 +200,73 @@ export function pageSuite(profile) {
       });
     }
 
+    // Waits for `line` among the console's log lines from index `from` on.
+    async function logged(seen, line, from = 0, timeout = 15000) {
+      const start = Date.now();
+      while (!seen.logs.slice(from).includes(line) && Date.now() - start < timeout)
+        await new Promise((r) => setTimeout(r, 50));
+      assert.ok(seen.logs.slice(from).includes(line), `no "${line}":\n${seen.logs.join('\n')}`);
+      return seen.logs.length;
+    }
+
+    // The menu, once the notice has handed over to it.
+    async function menu() {
+      const o = await fresh();
+      await load(o.page, server.url, 'seed=1&host=sim&reward=off');
+      await logged(o.seen, '[scene] MainMenu', 0, 30000);
+      await waitFrames(o.page, 10);
+      return o;
+    }
+    const kSettingsButton = [360, 780];
+    const kContinueButton = [360, 657];
+
+    test("the browser's back and a hidden page are the back key and a lost focus", async (t) => {
+      const { page, seen } = await menu();
+      // The settings panel (the game tells the host: state 5) closes on the browser's back (1),
+      // and the page stays where it is.
+      let at = seen.logs.length;
+      await tapEngine(page, profile, ...kSettingsButton);
+      at = await logged(seen, '[host] changeState 5', at);
+      const url = page.url();
+      await page.goBack();
+      at = await logged(seen, '[host] changeState 1', at);
+      assert.equal(page.url(), url);
+      // In a level, a page hidden (another tab in front) is a lost focus: the level pauses (6).
+      await tapEngine(page, profile, ...kContinueButton);
+      at = await logged(seen, '[scene] GamePlay', at);
+      await waitFrames(page, 30);
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await logged(seen, '[host] changeState 6', at);
+      report(t, seen, 'back and hidden page');
+    });
+
+    if (profile.name === 'phone')
+      test('a second finger taps a button while the first holds the screen', async (t) => {
+        const { page, seen, context } = await menu();
+        const cdp = await context.newCDPSession(page);
+        const at = async ([x, y], id) => ({
+          ...(await page.evaluate(([ex, ey]) => window.fridgefill.pagePoint(ex, ey), [x, y])),
+          id,
+        });
+        const holding = await at([620, 560], 1); // beside the title, away from every button
+        const settings = await at(kSettingsButton, 2);
+        const touch = (type, touchPoints) =>
+          cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+        const from = seen.logs.length;
+        await touch('touchStart', [holding]);
+        await waitFrames(page, 2);
+        await touch('touchStart', [holding, settings]);
+        await waitFrames(page, 2);
+        await touch('touchEnd', [settings]); // the second finger lifts; the first holds on
+        await logged(seen, '[host] changeState 5', from); // the settings panel opened
+        await waitFrames(page, 2);
+        await touch('touchEnd', [holding]);
+        report(t, seen, 'two fingers');
+      });
+
     test('a bad query parameter is reported and the page runs on', async (t) => {
       for (const [query, option] of [
         ['seed=banana', 'seed'],

@@ -79,20 +79,12 @@
   fit();
   window.addEventListener('resize', fit);
 
-  // Browsers let a page sound only after the player touched it.
-  function wakeSound() {
-    if (typeof AL !== 'undefined' && AL.contexts)
-      for (const c of Object.values(AL.contexts))
-        if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
-  }
-
   const started = () => typeof Module._ff_mouse === 'function' && api.ready;
   const local = e => {
     const r = canvas.getBoundingClientRect();
     return [e.clientX - r.left, e.clientY - r.top];
   };
   canvas.addEventListener('mousedown', e => {
-    wakeSound();
     if (e.button !== 0 || !started()) return;
     Module._ff_mouse(1, ...local(e));
   });
@@ -104,7 +96,6 @@
   });
   const touches = (e, phase) => {
     e.preventDefault();  // no mouse copies of the touch
-    wakeSound();
     if (!started()) return;
     for (const t of e.changedTouches) Module._ff_touch(phase, t.identifier, ...local(t));
   };
@@ -133,7 +124,6 @@
   const keyOf = k => k === 'ArrowLeft' ? 0 : k === 'ArrowRight' ? 1 :
                      k === 'Escape' || k === 'GoBack' || k === 'BrowserBack' ? 2 : 3;
   window.addEventListener('keydown', e => {
-    wakeSound();
     if (!started()) return;
     const k = keyOf(e.key);
     if (k === 3) return;
