@@ -96,7 +96,8 @@ std::optional<PrefEntries::mapped_type> decodeValue(std::string_view text, std::
       *problem = "not an integer";
       return std::nullopt;
     }
-    return PrefEntries::mapped_type(number);
+    // Built in place: g++ 12 wrongly warns that a moved temporary's string may be unset.
+    return std::optional<PrefEntries::mapped_type>(std::in_place, std::in_place_type<int>, number);
   }
   if (text.starts_with(kStringTag)) {
     std::optional<std::string> bytes = decode(text.substr(kStringTag.size()));
@@ -104,7 +105,8 @@ std::optional<PrefEntries::mapped_type> decodeValue(std::string_view text, std::
       *problem = "a bad escape in the text";
       return std::nullopt;
     }
-    return PrefEntries::mapped_type(std::move(*bytes));
+    return std::optional<PrefEntries::mapped_type>(std::in_place, std::in_place_type<std::string>,
+                                                   std::move(*bytes));
   }
   *problem = "no known type tag";
   return std::nullopt;
