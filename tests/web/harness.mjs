@@ -237,7 +237,9 @@ export async function scriptResult(page, timeout = 120000) {
 export function saveShot(page, profile, name) {
   mkdirSync(profile.shots, { recursive: true });
   const path = join(profile.shots, name);
-  return page.screenshot({ path }).then(() => path);
+  // FF_WEB_SHOT_SCALE=css takes them at CSS pixels (smaller files, for the docs).
+  const scale = process.env.FF_WEB_SHOT_SCALE === 'css' ? 'css' : 'device';
+  return page.screenshot({ path, scale }).then(() => path);
 }
 
 /// Whether `part` appears in `whole` in order (other lines may come between).
