@@ -161,7 +161,7 @@ void WebBackend::present() {
 }
 
 bool WebBackend::screenshot(const std::string&, std::string& error) {
-  error = "the page keeps no screenshot files";
+  error = "screenshots need the window backend";  // as headless: a script prints the same
   return false;
 }
 

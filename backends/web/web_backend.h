@@ -50,7 +50,7 @@ class WebBackend final : public engine::Backend, public engine::HostScreens {
   void paint(const engine::DrawList& list) override;
   /// Paints the last list again (a refresh that got no new frame).
   void present();
-  /// A page keeps no screenshot files.
+  /// A page keeps no screenshot files: it says so as the headless backend does.
   bool screenshot(const std::string& file, std::string& error) override;
   bool takesScreenshots() const override { return false; }
   engine::AdsOverlay* adsOverlay() override { return &overlay_; }
