@@ -48,6 +48,19 @@ std::vector<std::filesystem::path> assetCandidates() {
   return found;
 }
 
+// The Java host's classes (`--host jvm`): beside the program, or in the installed data folder.
+std::string javaClassPath() {
+  std::vector<std::filesystem::path> candidates = assetCandidates();
+  std::error_code ec;
+  for (const auto& assets : candidates) {
+    const std::filesystem::path jar = assets.parent_path() / "java" / "fridgefill-host.jar";
+    if (std::filesystem::is_regular_file(jar, ec)) return jar.string();
+  }
+  return candidates.empty()
+             ? std::string("java/fridgefill-host.jar")
+             : (candidates.front().parent_path() / "java" / "fridgefill-host.jar").string();
+}
+
 std::string defaultAssets() {
   std::vector<std::filesystem::path> candidates = assetCandidates();
   std::error_code ec;
@@ -209,7 +222,11 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   config.assets = assets;
   config.seed = seed;
   config.prefs = makePrefStore(prefsPath);
-  HostChoice host = hostFromOptions(opt);
+  HostChoice host = hostFromOptions(opt, opt.host == "jvm" ? javaClassPath() : "");
+  if (!host.host) {
+    errorLine(err, "--host " + opt.host + ": " + host.problem);
+    return 2;
+  }
   game::SimHost* simHost = host.sim;
   config.host = std::move(host.host);
   config.adsReady = opt.adsReady;

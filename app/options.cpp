@@ -81,9 +81,11 @@ constexpr std::array<OptionRow, kOptionCount> kOptions{{
      nullptr},
     {"--test-mode", "on|off", "the host bridge's test mode", "off", nullptr, true,
      &readOnOff<&Options::testMode>, &writeOnOff<&Options::testMode>},
-    {"--host", "none|sim", "none: not Android; sim: simulated host app", "none", nullptr, true,
+    {"--host", "none|sim|jvm",
+     "none: not Android; sim: simulated host app; jvm: the same host in Java, over JNI", "none",
+     nullptr, true,
      [](Options& o, const std::string& v) {
-       return (v == "none" || v == "sim") && (o.host = v, true);
+       return (v == "none" || v == "sim" || v == "jvm") && (o.host = v, true);
      },
      &writeText<&Options::host>},
     {"--channel", "NAME", "channel the simulated host reports", "xiaomi", nullptr, true,

@@ -19,7 +19,7 @@ struct Options {
   std::string assets;  ///< "" means the packaged assets
   std::optional<uint64_t> seed;
   bool testMode = false;           ///< --test-mode on|off
-  std::string host = "none";       ///< none|sim
+  std::string host = "none";       ///< none|sim|jvm
   std::string channel = "xiaomi";  ///< what the simulated host answers to getChannel
   int age = 8;
   bool reward = true;

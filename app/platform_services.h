@@ -13,6 +13,12 @@
 #include "engine/prefs/pref_store.h"
 #include "game/publisher/sim_host.h"
 
+#ifdef FF_HAS_JNI
+#include <vector>
+
+#include "ports/host_jni/jni_host.h"
+#endif
+
 namespace app {
 
 struct Options;
@@ -25,13 +31,23 @@ std::unique_ptr<engine::PrefStore> makePrefStore(const std::string& path);
 struct HostChoice {
   std::unique_ptr<engine::HostActivity> host;
   game::SimHost* sim = nullptr;
+  /// Why there is no host ("jvm" without a Java VM, say); "" when there is one.
+  std::string problem;
 };
 
-/// `kind` "sim": the simulated Android host with `settings`; anything else: no host.
-HostChoice makeHost(std::string_view kind, const game::SimHostSettings& settings = {});
+/// `kind` "sim": the simulated Android host with `settings`; "jvm": the same host in Java in the
+/// process's Java VM (its classes on `javaClassPath`), over JNI as the phone build reaches its
+/// app; anything else: no host.
+HostChoice makeHost(std::string_view kind, const game::SimHostSettings& settings = {},
+                    const std::string& javaClassPath = "");
+
+#ifdef FF_HAS_JNI
+/// The host protocol table's methods as the JNI host looks them up.
+std::vector<jni::MethodSpec> javaHostMethods();
+#endif
 
 /// The host the options name (`--host`), the simulated host answering from the options.
-HostChoice hostFromOptions(const Options& options);
+HostChoice hostFromOptions(const Options& options, const std::string& javaClassPath = "");
 
 /// Delivers a report from outside the game (a script's `host` line, a host screen the player
 /// finished): only those of the host protocol table exist. The report goes to the object its

@@ -34,9 +34,14 @@ class TempDir {
 /// An empty `prefsFile` uses a fresh file in a temporary folder.
 RunResult runScript(const std::string& script, std::vector<std::string> args = {},
                     const std::string& prefsFile = "");
-/// Runs the program with exactly `args` (no defaults added).
+/// Runs the program with exactly `args` (no defaults added). A headless run with `--host sim` and
+/// a `--prefs` file is made again, in a process of its own, with `--host jvm` (the Java host over
+/// JNI) from a copy of the save as it was, and must give the same status and lines (a failure of
+/// the test otherwise); FF_NO_JVM_PARITY in the environment leaves that out.
 RunResult runArgs(const std::vector<std::string>& args, const std::string& stdinText = "");
 /// The same, with `in` as standard input.
 RunResult runArgs(const std::vector<std::string>& args, std::istream& in);
+/// The run in this process only.
+RunResult runArgsInProcess(const std::vector<std::string>& args, std::istream& in);
 
 }  // namespace testing_support
