@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_ARGS ?=
 
-.PHONY: all setup debug release asan play test test-debug test-asan test-tsan test-nowindow web web-test bench startup-bench fuzz fuzz-run soak ci-builds format format-check clean
+.PHONY: all setup debug release asan play test test-debug test-asan test-tsan test-nowindow web web-test bench startup-bench jvm-bench fuzz fuzz-run soak ci-builds format format-check clean
 
 all: debug
 
@@ -61,6 +61,10 @@ bench: release
 startup-bench: release
 	cmake --build build/release --target fridgefill bare_sdl -j $(JOBS)
 	tools/startup_bench.sh build/release
+
+# Start-up and peak memory with the embedded Java VM (--host jvm) beside --host sim.
+jvm-bench: release
+	tools/jvm_bench.sh build/release
 
 fuzz: setup build/fuzz/CMakeCache.txt
 	cmake --build --preset fuzz -j $(JOBS)

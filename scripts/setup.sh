@@ -14,6 +14,9 @@ packages=(
   xvfb xauth xdotool
   time
   emscripten chromium
+  # The Java host over JNI (--host jvm): javac and jni.h to build, libjvm to run; the default
+  # JDK also gives /usr/lib/jvm/default-java, where the program looks for it.
+  default-jdk-headless
 )
 # The browser tests run on Node; a node already on PATH (NodeSource's, say) is kept.
 if ! command -v node >/dev/null 2>&1; then

@@ -17,6 +17,17 @@
 #include "ports/host_jni/jni_text.h"
 #include "tests/support/line_log.h"
 
+// Under AddressSanitizer this process embeds the Java VM: see tests/support/jvm_lsan.supp for
+// why these options and what the suppressions hold.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options() {
+  return "handle_segv=0:allow_user_segv_handler=1";
+}
+extern "C" const char* __lsan_default_options() {
+  return "use_tls=0:suppressions=" FF_JVM_LSAN_SUPPRESSIONS;
+}
+#endif
+
 namespace {
 
 using engine::HostResultKind;

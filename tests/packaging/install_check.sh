@@ -12,6 +12,11 @@ cd "$scratch"
 out=$("$scratch/prefix/bin/fridgefill" --headless --frames 2 --prefs "$scratch/prefs.db")
 grep -qx '\[scene\] health' <<<"$out" || { echo "installed program did not start: $out"; exit 1; }
 [ -f "$scratch/prefix/share/fridgefill/assets/levels/level1.json" ] || { echo "levels not installed"; exit 1; }
+# The Java host's classes are installed beside the assets, and the installed program finds them.
+if [ -f "$build_dir/java/fridgefill-host.jar" ]; then
+  out=$("$scratch/prefix/bin/fridgefill" --headless --frames 2 --host jvm --prefs "$scratch/jvm.db")
+  grep -qx '\[host\] getReward' <<<"$out" || { echo "installed --host jvm did not answer: $out"; exit 1; }
+fi
 
 mkdir "$scratch/lone"
 cp "$scratch/prefix/bin/fridgefill" "$scratch/lone/"
