@@ -13,12 +13,8 @@ namespace app {
 #ifdef FF_HAS_JNI
 std::vector<jni::MethodSpec> javaHostMethods() {
   std::vector<jni::MethodSpec> methods;
-  for (const game::HostMethod& m : game::kHostMethods) {
-    const jni::ArgKind arg = m.arg == game::HostArgKind::Int      ? jni::ArgKind::Int
-                             : m.arg == game::HostArgKind::String ? jni::ArgKind::String
-                                                                  : jni::ArgKind::None;
-    methods.push_back({std::string(m.name), arg, m.result});
-  }
+  for (const game::HostMethod& m : game::kHostMethods)
+    methods.push_back({std::string(m.name), m.arg, m.result});
   return methods;
 }
 

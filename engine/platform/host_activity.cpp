@@ -69,6 +69,52 @@ HostResult NoHost::invoke(std::string_view method, const HostArg& arg, HostResul
   return {};
 }
 
+HostArgKind argKindOf(const HostArg& arg) {
+  if (std::holds_alternative<std::int32_t>(arg)) return HostArgKind::Int;
+  if (std::holds_alternative<std::string>(arg)) return HostArgKind::String;
+  return HostArgKind::None;
+}
+
+namespace {
+
+const char* argText(HostArgKind k) {
+  switch (k) {
+    case HostArgKind::Int:
+      return "one int";
+    case HostArgKind::String:
+      return "one string";
+    case HostArgKind::None:
+      break;
+  }
+  return "no argument";
+}
+
+const char* resultText(HostResultKind k) {
+  switch (k) {
+    case HostResultKind::Bool:
+      return "a bool";
+    case HostResultKind::Int:
+      return "an int";
+    case HostResultKind::String:
+      return "a string";
+    case HostResultKind::None:
+      break;
+  }
+  return "nothing";
+}
+
+}  // namespace
+
+std::string hostCallProblem(std::string_view method, HostArgKind takes, HostResultKind gives,
+                            const HostArg& arg, HostResultKind want) {
+  const std::string name(method);
+  if (argKindOf(arg) != takes)
+    return "host method " + name + " takes " + argText(takes) + ", not " + argText(argKindOf(arg));
+  if (want != HostResultKind::None && want != gives)
+    return "host method " + name + " returns " + resultText(gives) + ", not " + resultText(want);
+  return {};
+}
+
 std::string describeHostCall(std::string_view method, const HostArg& arg) {
   std::string out(method);
   if (const auto* i = std::get_if<std::int32_t>(&arg)) {

@@ -27,6 +27,18 @@ using HostArg = std::variant<std::monostate, std::int32_t, std::string>;
 /// What a caller reads back from a host call.
 enum class HostResultKind { None, Bool, Int, String };
 
+/// What a host method takes: nothing, one 32-bit integer or one string.
+enum class HostArgKind { None, Int, String };
+
+/// The kind of `arg`.
+HostArgKind argKindOf(const HostArg& arg);
+
+/// Why a call with `arg`, reading back `want`, cannot be served by a method that takes `takes`
+/// and gives `gives` ("host method NAME takes one int, not no argument"; a caller may ignore a
+/// result but not read one the method does not give), or "" when it can.
+std::string hostCallProblem(std::string_view method, HostArgKind takes, HostResultKind gives,
+                            const HostArg& arg, HostResultKind want);
+
 /// A host method's answer. Empty (monostate) when the method returns nothing or the call failed.
 using HostResult = std::variant<std::monostate, bool, std::int32_t, std::string>;
 

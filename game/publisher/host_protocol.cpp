@@ -64,12 +64,6 @@ static_assert(reportsAreConsistent(), "the host report table breaks one of its r
 
 }  // namespace
 
-HostArgKind argKindOf(const engine::HostArg& arg) {
-  if (std::holds_alternative<std::int32_t>(arg)) return HostArgKind::Int;
-  if (std::holds_alternative<std::string>(arg)) return HostArgKind::String;
-  return HostArgKind::None;
-}
-
 const HostMethod* findHostMethod(std::string_view name) {
   for (const HostMethod& m : kHostMethods)
     if (m.name == name) return &m;

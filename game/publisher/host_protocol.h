@@ -19,10 +19,8 @@
 namespace game {
 
 /// The argument a host method or report takes.
-enum class HostArgKind { None, Int, String };
-
-/// The kind of `arg`.
-HostArgKind argKindOf(const engine::HostArg& arg);
+using engine::argKindOf;
+using engine::HostArgKind;
 
 /// The host methods, in the order of kHostMethods.
 enum class HostMethodId {

@@ -12,32 +12,6 @@ namespace {
 
 using engine::HostResultKind;
 
-const char* argText(HostArgKind k) {
-  switch (k) {
-    case HostArgKind::Int:
-      return "one int";
-    case HostArgKind::String:
-      return "one string";
-    case HostArgKind::None:
-      break;
-  }
-  return "no argument";
-}
-
-const char* resultText(HostResultKind k) {
-  switch (k) {
-    case HostResultKind::Bool:
-      return "a bool";
-    case HostResultKind::Int:
-      return "an int";
-    case HostResultKind::String:
-      return "a string";
-    case HostResultKind::None:
-      break;
-  }
-  return "nothing";
-}
-
 // The settings' answer to query `id`; empty for a command.
 engine::HostResult answer(const SimHostSettings& s, HostMethodId id) {
   switch (id) {
@@ -121,15 +95,9 @@ engine::HostResult SimHost::invoke(std::string_view method, const engine::HostAr
     engine::Log::error("the simulated host has no method " + name);
     return {};
   }
-  if (argKindOf(arg) != info->arg) {
-    engine::Log::error("host method " + name + " takes " + argText(info->arg) + ", not " +
-                       argText(argKindOf(arg)));
-    return {};
-  }
-  // A caller may ignore a result, but must not read one the method does not give.
-  if (want != HostResultKind::None && want != info->result) {
-    engine::Log::error("host method " + name + " returns " + resultText(info->result) + ", not " +
-                       resultText(want));
+  if (std::string problem = engine::hostCallProblem(method, info->arg, info->result, arg, want);
+      !problem.empty()) {
+    engine::Log::error(problem);
     return {};
   }
 

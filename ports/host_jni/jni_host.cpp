@@ -14,30 +14,6 @@ using engine::HostResultKind;
 std::mutex receiverMutex;
 JniHost* receiver = nullptr;  // guarded by receiverMutex
 
-ArgKind kindOf(const engine::HostArg& arg) {
-  if (std::holds_alternative<std::int32_t>(arg)) return ArgKind::Int;
-  if (std::holds_alternative<std::string>(arg)) return ArgKind::String;
-  return ArgKind::None;
-}
-
-const char* argText(ArgKind k) {
-  return k == ArgKind::Int ? "one int" : k == ArgKind::String ? "one string" : "no argument";
-}
-
-const char* resultText(HostResultKind k) {
-  switch (k) {
-    case HostResultKind::Bool:
-      return "a bool";
-    case HostResultKind::Int:
-      return "an int";
-    case HostResultKind::String:
-      return "a string";
-    case HostResultKind::None:
-      break;
-  }
-  return "nothing";
-}
-
 void JNICALL nativeReport(JNIEnv* env, jclass, jstring object, jstring method, jstring text) {
   std::string o = fromJava(env, object), m = fromJava(env, method), t = fromJava(env, text);
   JniHost::withReceiver([&](JniHost* host) {
@@ -53,8 +29,8 @@ void JNICALL nativeLog(JNIEnv* env, jclass, jstring line) {
 
 std::string signatureOf(const MethodSpec& spec) {
   std::string s = "(";
-  if (spec.arg == ArgKind::Int) s += "I";
-  if (spec.arg == ArgKind::String) s += "Ljava/lang/String;";
+  if (spec.arg == engine::HostArgKind::Int) s += "I";
+  if (spec.arg == engine::HostArgKind::String) s += "Ljava/lang/String;";
   s += ")";
   switch (spec.result) {
     case HostResultKind::Bool:
@@ -124,14 +100,9 @@ engine::HostResult JniHost::invoke(std::string_view method, const engine::HostAr
     engine::Log::error("the host has no method " + name);
     return {};
   }
-  if (kindOf(arg) != spec->arg) {
-    engine::Log::error("host method " + name + " takes " + argText(spec->arg) + ", not " +
-                       argText(kindOf(arg)));
-    return {};
-  }
-  if (want != HostResultKind::None && want != spec->result) {
-    engine::Log::error("host method " + name + " returns " + resultText(spec->result) + ", not " +
-                       resultText(want));
+  if (std::string problem = engine::hostCallProblem(method, spec->arg, spec->result, arg, want);
+      !problem.empty()) {
+    engine::Log::error(problem);
     return {};
   }
   JNIEnv* env = activity_.env ? activity_.env() : nullptr;

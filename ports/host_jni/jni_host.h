@@ -14,15 +14,12 @@
 
 namespace jni {
 
-/// What a host method takes, as the game's host protocol declares it.
-enum class ArgKind { None, Int, String };
-
 /// One method the activity offers: its name, what it takes and what it gives back. The JNI
 /// signature follows from them: `()Z`, `()I`, `()Ljava/lang/String;`, `()V`, `(I)V`,
 /// `(Ljava/lang/String;)V`, ...
 struct MethodSpec {
   std::string name;
-  ArgKind arg = ArgKind::None;
+  engine::HostArgKind arg = engine::HostArgKind::None;
   engine::HostResultKind result = engine::HostResultKind::None;
 };
 
