@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/inspector.h"
 #include "engine/platform/host_activity.h"
+#include "tests/support/report_receiver.h"
 
 namespace {
 
@@ -26,18 +27,7 @@ class ThreadedHost final : public HostActivity {
   void send(std::string text) { report("node", "Take", std::move(text)); }
 };
 
-// Notes each report it takes, with the thread it took it on.
-class Receiver final : public Component {
- public:
-  std::vector<int> taken;
-  std::vector<std::thread::id> threads;
-  void Take(std::string text) {
-    taken.push_back(std::stoi(text));
-    threads.push_back(std::this_thread::get_id());
-  }
-  void describe(Inspector& in) override { in.method("Take", &Receiver::Take); }
-  std::string_view className() const override { return "Receiver"; }
-};
+using Receiver = testing_support::ReportReceiver;
 
 TEST(HostReportThreads, TenThousandReportsFromAnotherThreadArriveOnceInOrderOnTheGamesThread) {
   Engine engine;

@@ -16,6 +16,7 @@
 #include "ports/host_jni/jni_host.h"
 #include "ports/host_jni/jni_text.h"
 #include "tests/support/line_log.h"
+#include "tests/support/report_receiver.h"
 
 // Under AddressSanitizer this process embeds the Java VM: see tests/support/jvm_lsan.supp for
 // why these options and what the suppressions hold.
@@ -124,18 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
       return name.substr(name.rfind('/') + 1);
     });
 
-// Notes each report it takes, with the thread it took it on.
-class Receiver final : public engine::Component {
- public:
-  std::vector<int> taken;
-  std::vector<std::thread::id> threads;
-  void Take(std::string text) {
-    taken.push_back(std::stoi(text));
-    threads.push_back(std::this_thread::get_id());
-  }
-  void describe(engine::Inspector& in) override { in.method("Take", &Receiver::Take); }
-  std::string_view className() const override { return "Receiver"; }
-};
+using Receiver = testing_support::ReportReceiver;
 
 TEST(JavaThreadReports, TenThousandFromAJavaThreadArriveOnceInOrderOnTheGamesThread) {
   engine::Engine engine;
