@@ -11,8 +11,8 @@
 namespace app {
 
 #ifdef FF_HAS_JNI
-std::vector<jni::MethodSpec> javaHostMethods() {
-  std::vector<jni::MethodSpec> methods;
+std::vector<jni::HostMethodRow> javaHostMethods() {
+  std::vector<jni::HostMethodRow> methods;
   for (const game::HostMethod& m : game::kHostMethods)
     methods.push_back({std::string(m.name), m.arg, m.result});
   return methods;

@@ -43,7 +43,7 @@ HostChoice makeHost(std::string_view kind, const game::SimHostSettings& settings
 
 #ifdef FF_HAS_JNI
 /// The host protocol table's methods as the JNI host looks them up.
-std::vector<jni::MethodSpec> javaHostMethods();
+std::vector<jni::HostMethodRow> javaHostMethods();
 #endif
 
 /// The host the options name (`--host`), the simulated host answering from the options.

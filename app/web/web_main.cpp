@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
+#include "engine/platform/resources.h"
 #include "engine/prefs/pref_store.h"
 #include "game/publisher/sim_host.h"
 #include "ports/prefs_localstorage/local_storage_pref_store.h"
@@ -69,14 +69,6 @@ struct Page {
 };
 
 Page* page = nullptr;
-
-std::optional<std::string> readWhole(const char* file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 /// The page's parameters ("name=value") as the command line's options; "" when they are good,
 /// else what is wrong, as the command line says it.
@@ -231,9 +223,9 @@ int main(int argc, char** argv) {
   std::string problem = readParameters(argc, argv, options, scripted, scriptUrl);
   std::optional<std::string> scriptText;
   if (problem.empty() && scripted) {
-    scriptText = readWhole(kScriptFile);
+    scriptText = engine::Resources::readFile(kScriptFile);
     if (!scriptText) {
-      const std::optional<std::string> why = readWhole(kScriptProblem);
+      const std::optional<std::string> why = engine::Resources::readFile(kScriptProblem);
       problem = "cannot read script " + engine::Log::escaped(scriptUrl) +
                 (why ? " (" + engine::Log::escaped(*why) + ")" : "");
     }

@@ -92,7 +92,7 @@ JNIEnv* EmbeddedVm::env() const {
 }
 
 std::unique_ptr<JniHost> makeDesktopJavaHost(const DesktopHostSettings& settings,
-                                             std::vector<MethodSpec> methods,
+                                             std::vector<HostMethodRow> methods,
                                              const std::string& classPath, std::string& problem) {
   EmbeddedVm* vm = EmbeddedVm::get(classPath, problem);
   if (!vm) return nullptr;

@@ -48,7 +48,7 @@ struct DesktopHostSettings {
 /// behind a `JniHost` offering `methods`, its reports bound through `fridgefill.GameBridge`.
 /// Null with `problem` set when the VM, the classes or their methods cannot be had.
 std::unique_ptr<JniHost> makeDesktopJavaHost(const DesktopHostSettings& settings,
-                                             std::vector<MethodSpec> methods,
+                                             std::vector<HostMethodRow> methods,
                                              const std::string& classPath, std::string& problem);
 
 }  // namespace jni

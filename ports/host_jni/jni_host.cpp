@@ -27,12 +27,12 @@ void JNICALL nativeLog(JNIEnv* env, jclass, jstring line) {
 
 }  // namespace
 
-std::string signatureOf(const MethodSpec& spec) {
+std::string signatureOf(const HostMethodRow& row) {
   std::string s = "(";
-  if (spec.arg == engine::HostArgKind::Int) s += "I";
-  if (spec.arg == engine::HostArgKind::String) s += "Ljava/lang/String;";
+  if (row.arg == engine::HostArgKind::Int) s += "I";
+  if (row.arg == engine::HostArgKind::String) s += "Ljava/lang/String;";
   s += ")";
-  switch (spec.result) {
+  switch (row.result) {
     case HostResultKind::Bool:
       return s + "Z";
     case HostResultKind::Int:
@@ -63,7 +63,7 @@ std::string takeException(JNIEnv* env) {
   return text;
 }
 
-JniHost::JniHost(Activity activity, std::vector<MethodSpec> methods)
+JniHost::JniHost(Activity activity, std::vector<HostMethodRow> methods)
     : activity_(std::move(activity)), methods_(std::move(methods)) {
   std::lock_guard<std::mutex> lock(receiverMutex);
   receiver = this;
@@ -86,8 +86,8 @@ void JniHost::receive(std::string object, std::string method, std::string text) 
   report(std::move(object), std::move(method), std::move(text));
 }
 
-const MethodSpec* JniHost::find(std::string_view name) const {
-  for (const MethodSpec& m : methods_)
+const HostMethodRow* JniHost::find(std::string_view name) const {
+  for (const HostMethodRow& m : methods_)
     if (m.name == name) return &m;
   return nullptr;
 }
@@ -95,12 +95,12 @@ const MethodSpec* JniHost::find(std::string_view name) const {
 engine::HostResult JniHost::invoke(std::string_view method, const engine::HostArg& arg,
                                    HostResultKind want) {
   const std::string name(method);
-  const MethodSpec* spec = find(method);
-  if (!spec) {
+  const HostMethodRow* row = find(method);
+  if (!row) {
     engine::Log::error("the host has no method " + name);
     return {};
   }
-  if (std::string problem = engine::hostCallProblem(method, spec->arg, spec->result, arg, want);
+  if (std::string problem = engine::hostCallProblem(method, row->arg, row->result, arg, want);
       !problem.empty()) {
     engine::Log::error(problem);
     return {};
@@ -116,16 +116,16 @@ engine::HostResult JniHost::invoke(std::string_view method, const engine::HostAr
     return {};
   }
   std::string problem;
-  engine::HostResult result = call(env, *spec, arg, problem);
+  engine::HostResult result = call(env, *row, arg, problem);
   env->PopLocalFrame(nullptr);
   if (!problem.empty()) {
-    engine::Log::error("host method " + name + " " + signatureOf(*spec) + ": " + problem);
+    engine::Log::error("host method " + name + " " + signatureOf(*row) + ": " + problem);
     return {};
   }
   return want == HostResultKind::None ? engine::HostResult{} : result;
 }
 
-engine::HostResult JniHost::call(JNIEnv* env, const MethodSpec& spec, const engine::HostArg& arg,
+engine::HostResult JniHost::call(JNIEnv* env, const HostMethodRow& row, const engine::HostArg& arg,
                                  std::string& problem) {
   jobject self = activity_.object ? activity_.object(env) : nullptr;
   if (!self) {
@@ -134,7 +134,7 @@ engine::HostResult JniHost::call(JNIEnv* env, const MethodSpec& spec, const engi
     return {};
   }
   jclass cls = env->GetObjectClass(self);
-  jmethodID id = env->GetMethodID(cls, spec.name.c_str(), signatureOf(spec).c_str());
+  jmethodID id = env->GetMethodID(cls, row.name.c_str(), signatureOf(row).c_str());
   if (!id) {
     problem = "the activity has no such method";
     if (std::string e = takeException(env); !e.empty()) problem += " (" + e + ")";
@@ -150,7 +150,7 @@ engine::HostResult JniHost::call(JNIEnv* env, const MethodSpec& spec, const engi
     }
   }
   engine::HostResult result;
-  switch (spec.result) {
+  switch (row.result) {
     case HostResultKind::None:
       env->CallVoidMethodA(self, id, args);
       break;

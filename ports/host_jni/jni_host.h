@@ -17,14 +17,14 @@ namespace jni {
 /// One method the activity offers: its name, what it takes and what it gives back. The JNI
 /// signature follows from them: `()Z`, `()I`, `()Ljava/lang/String;`, `()V`, `(I)V`,
 /// `(Ljava/lang/String;)V`, ...
-struct MethodSpec {
+struct HostMethodRow {
   std::string name;
   engine::HostArgKind arg = engine::HostArgKind::None;
   engine::HostResultKind result = engine::HostResultKind::None;
 };
 
-/// The JNI signature of `spec`.
-std::string signatureOf(const MethodSpec& spec);
+/// The JNI signature of `row`.
+std::string signatureOf(const HostMethodRow& row);
 
 /// Where a call finds the thread's JNI environment and the activity: on Android the current
 /// activity (it changes when the system recreates it), here the embedded VM's host object. The
@@ -50,7 +50,7 @@ struct Activity {
 /// host's inbox, and the engine delivers them between frames, each once, in order.
 class JniHost final : public engine::HostActivity {
  public:
-  JniHost(Activity activity, std::vector<MethodSpec> methods);
+  JniHost(Activity activity, std::vector<HostMethodRow> methods);
   ~JniHost() override;
 
   bool isAndroid() const override { return true; }
@@ -65,13 +65,13 @@ class JniHost final : public engine::HostActivity {
   static void withReceiver(const std::function<void(JniHost*)>& f);
 
  private:
-  const MethodSpec* find(std::string_view name) const;
-  /// Calls `spec` on the activity; `problem` set when it could not.
-  engine::HostResult call(JNIEnv* env, const MethodSpec& spec, const engine::HostArg& arg,
+  const HostMethodRow* find(std::string_view name) const;
+  /// Calls `row` on the activity; `problem` set when it could not.
+  engine::HostResult call(JNIEnv* env, const HostMethodRow& row, const engine::HostArg& arg,
                           std::string& problem);
 
   Activity activity_;
-  std::vector<MethodSpec> methods_;
+  std::vector<HostMethodRow> methods_;
 };
 
 /// The class the activity reports through (`fridgefill/GameBridge`): its native methods
