@@ -15,9 +15,9 @@ namespace {
 EM_JS(void, ff_paint_begin, (int width, int height, int x, int y, int w, int h), {
   Module.ffPainter.begin(width, height, x, y, w, h);
 });
-EM_JS(double, ff_paint_list, (const uint32_t* words, int count, int screenW, int screenH,
-                              float r, float g, float b, float a), {
-  return Module.ffPainter.paint(words, count, screenW, screenH, r, g, b, a);
+EM_JS(void, ff_paint_list, (const uint32_t* words, int count, int screenW, int screenH,
+                            float r, float g, float b, float a), {
+  Module.ffPainter.paint(words, count, screenW, screenH, r, g, b, a);
 });
 EM_JS(void, ff_name_sprite, (uint32_t handle, const char* file), {
   Module.ffPainter.nameSprite(handle, UTF8ToString(file));
@@ -33,7 +33,6 @@ uint32_t bits(float v) {
 }  // namespace
 
 void CanvasPainter::begin(int width, int height, const common::PixelRect& viewport) {
-  viewport_ = viewport;
   ff_paint_begin(width, height, viewport.x, viewport.y, viewport.w, viewport.h);
 }
 
@@ -84,8 +83,8 @@ void CanvasPainter::paint(const engine::DrawList& list, engine::Color background
     w += kWords;
   }
   const engine::ScreenSize& s = list.screen();
-  lastMs_ = ff_paint_list(words_.data(), static_cast<int>(list.size()), s.width, s.height,
-                          background.r, background.g, background.b, background.a);
+  ff_paint_list(words_.data(), static_cast<int>(list.size()), s.width, s.height, background.r,
+                background.g, background.b, background.a);
 }
 
 }  // namespace web

@@ -30,17 +30,12 @@ class CanvasPainter {
   /// there: an overlay's layer).
   void paint(const engine::DrawList& list, engine::Color background);
 
-  /// Milliseconds the page spent painting the last list, and lists painted.
-  double lastMilliseconds() const { return lastMs_; }
-
  private:
   void nameSprite(uint32_t handle);
 
   std::string assets_;
-  common::PixelRect viewport_{};
   std::vector<uint32_t> words_;
   std::unordered_set<uint32_t> named_;
-  double lastMs_ = 0;
 };
 
 }  // namespace web

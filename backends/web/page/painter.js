@@ -176,9 +176,8 @@ Module.ffPainter = (function () {
     c.fill();
   }
 
-  // Paints `count` records at `ptr` into the viewport; returns the milliseconds it took.
+  // Paints `count` records at `ptr` into the viewport.
   function paint(ptr, count, screenW, screenH, br, bg, bb, ba) {
-    const start = performance.now();
     const c = context();
     const sx = box.w / screenW, sy = box.h / screenH;
     if (ba > 0) {
@@ -246,7 +245,6 @@ Module.ffPainter = (function () {
       c.restore();
     }
     if (painted++ === 0) Module.ffFirstFrame();
-    return performance.now() - start;
   }
 
   // Part u0..u1 × v0..v1 of the picture (or of a plain fill) over the item's rectangle.
