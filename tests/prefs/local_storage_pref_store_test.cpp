@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/line_log.h"
+#include "tests/support/pref_entries.h"
 
 namespace {
 
@@ -90,23 +91,8 @@ std::vector<std::string> warnings(const CapturedLog& log) {
   return log.linesWith("[warning]");
 }
 
-using Value = std::variant<int, std::string>;
-struct Entry {
-  std::string key;
-  Value value;
-};
-
-void expectEntry(const engine::PrefStore& store, const Entry& entry) {
-  SCOPED_TRACE("key " + engine::Log::escaped(entry.key));
-  EXPECT_TRUE(store.hasKey(entry.key));
-  if (const int* number = std::get_if<int>(&entry.value)) {
-    EXPECT_EQ(store.getInt(entry.key, 12345), *number);
-    EXPECT_EQ(store.getString(entry.key, "fallback"), "fallback");
-  } else {
-    EXPECT_EQ(store.getString(entry.key, "fallback"), std::get<std::string>(entry.value));
-    EXPECT_EQ(store.getInt(entry.key, 12345), 12345);
-  }
-}
+using Entry = testing_support::PrefEntry;
+using testing_support::expectEntry;
 
 // ---------------------------------------------------------------------------------------------
 // Entries round-trip

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "tests/support/pref_entries.h"
 
 namespace {
 
@@ -105,11 +106,8 @@ std::string garbage(std::size_t size, unsigned seed) {
 // ---------------------------------------------------------------------------------------------
 // Values and keys round-trip
 
-using Value = std::variant<int, std::string>;
-struct Entry {
-  std::string key;
-  Value value;
-};
+using Entry = testing_support::PrefEntry;
+using testing_support::expectEntry;
 
 std::vector<Entry> oddEntries() {
   return {
@@ -127,18 +125,6 @@ std::vector<Entry> oddEntries() {
       {std::string("\xff\xfe\xc0\x80 latin1 \xe9"), std::string("\x80\x81\xfe\xff")},
       {"level 3 \xF0\x9F\xA7\x8A", std::string("fridge \xE2\x9D\x84")},
   };
-}
-
-void expectEntry(const SqlitePrefStore& store, const Entry& entry) {
-  SCOPED_TRACE("key of " + std::to_string(entry.key.size()) + " bytes: " + entry.key.substr(0, 40));
-  EXPECT_TRUE(store.hasKey(entry.key));
-  if (const int* number = std::get_if<int>(&entry.value)) {
-    EXPECT_EQ(store.getInt(entry.key, 12345), *number);
-    EXPECT_EQ(store.getString(entry.key, "fallback"), "fallback");
-  } else {
-    EXPECT_EQ(store.getString(entry.key, "fallback"), std::get<std::string>(entry.value));
-    EXPECT_EQ(store.getInt(entry.key, 12345), 12345);
-  }
 }
 
 TEST(PrefStoreRoundTrip, EveryKindOfKeyAndValueSurvivesReopen) {
