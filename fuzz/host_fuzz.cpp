@@ -13,12 +13,11 @@
 #include "engine/platform/log.h"
 #include "engine/prefs/pref_store.h"
 #include "fuzz/booted_game.h"
+#include "fuzz/fuzz_support.h"
 #include "game/services/saved_state.h"
 
 namespace {
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzzing::check;
 
 constexpr const char* kScenes[] = {"health", "MainMenu", "GamePlay"};
 constexpr size_t kMaxReports = 8;

@@ -5,13 +5,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/fuzz_support.h"
 #include "game/services/localization_table.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzzing::check;
 
 size_t countLines(std::string_view text) {
   size_t lines = 1;

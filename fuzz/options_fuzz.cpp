@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "app/options.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzzing::check;
 
 /// Each replayed option whose value differs from the default, as NAME VALUE, from `o` (what a
 /// recording's replay line holds).

@@ -19,19 +19,15 @@
 #include "backends/sdl/picture_limits.h"
 #include "engine/platform/log.h"
 #include "engine/platform/resources.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzzing::check;
 
 std::filesystem::path folder() {
   static const std::filesystem::path dir = [] {
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                     ? std::filesystem::path("/dev/shm")
-                                     : std::filesystem::temp_directory_path();
-    const std::filesystem::path made = base / ("ff-picture-fuzz-" + std::to_string(getpid()));
+    const std::filesystem::path made = fuzzing::scratchFolder("picture");
     std::filesystem::create_directories(made / "art", ec);
     std::filesystem::create_directories(made / "sprites", ec);
     return made;

@@ -18,11 +18,10 @@
 #include "app/session_recorder.h"
 #include "engine/platform/log.h"
 #include "fuzz/booted_game.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzzing::check;
 
 using Report = std::pair<std::string, std::string>;
 constexpr const char* kMethods[] = {"budan", "RewardSuccess", "buySuccess"};

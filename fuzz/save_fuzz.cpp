@@ -12,23 +12,14 @@
 #include <string_view>
 
 #include "engine/platform/log.h"
+#include "fuzz/fuzz_support.h"
 #include "ports/prefs_sqlite/sqlite_pref_store.h"
 
 namespace {
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzzing::check;
 
-// A folder of its own for each run of the target, in memory when the system offers it (every
-// write of the store is synced).
 std::filesystem::path folder() {
-  static const std::filesystem::path dir = [] {
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                     ? std::filesystem::path("/dev/shm")
-                                     : std::filesystem::temp_directory_path();
-    return base / ("ff-save-fuzz-" + std::to_string(getpid()));
-  }();
+  static const std::filesystem::path dir = fuzzing::scratchFolder("save");
   return dir;
 }
 }  // namespace

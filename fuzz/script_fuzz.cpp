@@ -12,11 +12,10 @@
 #include "app/script_runner.h"
 #include "engine/platform/log.h"
 #include "fuzz/booted_game.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzzing::check;
 
 constexpr long kMaxFrames = 300;
 }  // namespace

@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "backends/sdl/text_wrap.h"
+#include "fuzz/fuzz_support.h"
 #include "ports/fonts_fontconfig/fontconfig_fonts.h"
 
 namespace {
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzzing::check;
 
 constexpr int kSizes[] = {8, 24, 64};
 TTF_Font* g_fonts[3] = {};

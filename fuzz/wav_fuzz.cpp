@@ -8,11 +8,10 @@
 #include <string_view>
 
 #include "engine/audio/audio_clip.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzzing::check;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
