@@ -93,6 +93,7 @@ std::vector<std::string> warnings(const CapturedLog& log) {
 
 using Entry = testing_support::PrefEntry;
 using testing_support::expectEntry;
+using testing_support::writeEntry;
 
 // ---------------------------------------------------------------------------------------------
 // Entries round-trip
@@ -119,13 +120,7 @@ TEST(LocalStoragePrefStore, EveryKindOfKeyAndValueComesBackInANewStore) {
     LocalStoragePrefStore store = storeOn(page);
     EXPECT_TRUE(store.writable());
     EXPECT_EQ(store.path(), "localStorage:fridgefill/");
-    for (const Entry& entry : entries) {
-      if (const int* number = std::get_if<int>(&entry.value)) {
-        store.setInt(entry.key, *number);
-      } else {
-        store.setString(entry.key, std::get<std::string>(entry.value));
-      }
-    }
+    for (const Entry& entry : entries) writeEntry(store, entry);
     for (const Entry& entry : entries) expectEntry(store, entry);
     EXPECT_EQ(store.unsavedCount(), 0u);
   }

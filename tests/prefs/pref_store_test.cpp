@@ -108,6 +108,7 @@ std::string garbage(std::size_t size, unsigned seed) {
 
 using Entry = testing_support::PrefEntry;
 using testing_support::expectEntry;
+using testing_support::writeEntry;
 
 std::vector<Entry> oddEntries() {
   return {
@@ -136,13 +137,7 @@ TEST(PrefStoreRoundTrip, EveryKindOfKeyAndValueSurvivesReopen) {
     SqlitePrefStore store(path);
     ASSERT_TRUE(store.writable());
     EXPECT_EQ(store.path(), path);
-    for (const Entry& entry : entries) {
-      if (const int* number = std::get_if<int>(&entry.value)) {
-        store.setInt(entry.key, *number);
-      } else {
-        store.setString(entry.key, std::get<std::string>(entry.value));
-      }
-    }
+    for (const Entry& entry : entries) writeEntry(store, entry);
     for (const Entry& entry : entries) expectEntry(store, entry);
   }
   {

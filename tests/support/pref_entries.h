@@ -17,6 +17,14 @@ struct PrefEntry {
   std::variant<int, std::string> value;
 };
 
+/// Writes `entry` to `store`.
+inline void writeEntry(engine::PrefStore& store, const PrefEntry& entry) {
+  if (const int* number = std::get_if<int>(&entry.value))
+    store.setInt(entry.key, *number);
+  else
+    store.setString(entry.key, std::get<std::string>(entry.value));
+}
+
 /// `store` holds `entry`, and an entry of the other type reads as the fallback.
 inline void expectEntry(const engine::PrefStore& store, const PrefEntry& entry) {
   SCOPED_TRACE("key of " + std::to_string(entry.key.size()) +
